@@ -1,0 +1,185 @@
+#pragma once
+// The scene graph: named, tagged game objects in sibling order, each with a
+// transform and a list of components.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace mv {
+
+class GameObject;
+class Scene;
+class Engine;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+
+  // Local values, relative to the parent.
+  Vec3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  // Z rotation in degrees, kept exactly as written (never wrapped).
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  // The rectangle of a UI element (width, height) in its own units.
+  Vec2 size() const { return size_; }
+  void SetSize(Vec2 s) { size_ = s; }
+
+  // World values, derived through the parents.
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  Vec3 lossyScale() const;
+  void SetLossyScale(Vec3 worldScale);
+  Affine2 LocalToWorld() const;
+  Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
+  Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorld().Inverse().Apply(world); }
+
+ private:
+  GameObject* owner_;
+  Vec3 localPosition_{};
+  Vec3 localScale_{1, 1, 1};
+  float localRotation_ = 0;
+  Vec2 size_{100, 100};
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  virtual void SetEnabled(bool on) { enabled_ = on; }
+  virtual const char* TypeName() const { return "Component"; }
+
+  // Copy used by Instantiate; set by AddComponent for copyable types.
+  using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  Cloner cloner() const { return cloner_; }
+  bool destroyPending() const { return destroyPending_; }
+
+ protected:
+  bool enabled_ = true;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  Cloner cloner_ = nullptr;
+  bool destroyPending_ = false;
+};
+
+class GameObject : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  Transform transform{*this};
+
+  bool CompareTag(std::string_view t) const { return tag == t; }
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool on);
+  // Set by Destroy: the object goes at the end of the frame.
+  bool destroyPending() const { return destroyPending_; }
+
+  // Hierarchy. parent() is null for a root object of a scene.
+  GameObject* parent() const;
+  Scene* scene() const { return scene_; }
+  const std::vector<std::unique_ptr<GameObject>>& childrenOwned() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  GameObject* child(std::size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling() { SetSiblingIndex(-1); }
+  // A descendant by name, or by a path of names separated by '/'.
+  GameObject* Find(std::string_view path) const;
+  bool IsChildOf(const GameObject& ancestor) const;
+  // A new child object (active, at the parent's origin).
+  GameObject* CreateChild(std::string childName);
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_copy_constructible_v<T>) {
+      c->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
+        return std::make_unique<T>(static_cast<const T&>(src));
+      };
+    }
+    T* raw = c.get();
+    Attach(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (includeInactive || activeInHierarchy_)
+      if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Visits this object and every descendant, parents before children.
+  void Walk(const std::function<void(GameObject&)>& fn);
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  friend class Component;
+  friend class Transform;
+  void Attach(std::unique_ptr<Component> c);
+  void RefreshActive(bool parentActive, bool notify);
+  void SetSceneRecursive(Scene* s);
+
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyPending_ = false;
+  bool isSceneRoot_ = false;
+  GameObject* parent_ = nullptr;  // the scene's root node for top-level objects
+  Scene* scene_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+inline Transform& Component::transform() const { return owner_->transform; }
+
+}  // namespace mv

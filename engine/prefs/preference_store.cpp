@@ -1,0 +1,483 @@
+#include "engine/prefs/preference_store.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace mv {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFormat = 1;
+constexpr const char* kFileName = "prefs.json";
+constexpr std::string_view kTempPrefix = "prefs.json.tmp-";
+constexpr const char* kDamagedPrefix = "prefs.json.damaged-";
+constexpr int kMaxDamagedSuffix = 999;
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+// Checks that `s` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF) and reports whether it holds a control character
+// (C0, DEL or C1).
+bool ScanUtf8(std::string_view s, bool& hasControl) {
+  hasControl = false;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      if (b0 < 0x20 || b0 == 0x7F) hasControl = true;
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    std::uint32_t cp;
+    std::uint32_t min;
+    if ((b0 & 0xE0) == 0xC0) {
+      len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+      len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+      len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (s.size() - i < len) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      const auto b = static_cast<unsigned char>(s[i + k]);
+      if ((b & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    if (cp >= 0x80 && cp <= 0x9F) hasControl = true;
+    i += len;
+  }
+  return true;
+}
+
+// Why a key cannot be stored, or nullptr when it is fine.
+const char* KeyProblem(const std::string& key) {
+  if (key.empty()) return "the key is empty";
+  if (key.size() > PreferenceStore::kMaxKeyBytes) return "the key is longer than 1024 bytes";
+  bool control = false;
+  if (!ScanUtf8(key, control)) return "the key is not valid UTF-8";
+  if (control) return "the key contains a control character";
+  return nullptr;
+}
+
+const char* StringProblem(const std::string& value) {
+  if (value.size() > PreferenceStore::kMaxStringBytes) return "the string is longer than 65536 bytes";
+  bool control = false;  // control characters are fine inside values
+  if (!ScanUtf8(value, control)) return "the string is not valid UTF-8";
+  return nullptr;
+}
+
+// A key made safe to print: control and non-ASCII bytes escaped, long keys cut.
+std::string Describe(std::string_view key) {
+  constexpr std::size_t kShown = 48;
+  std::string out = "'";
+  for (std::size_t i = 0; i < key.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\' && c != '\'') {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    }
+  }
+  out += "'";
+  if (key.size() > kShown) out += "... (" + std::to_string(key.size()) + " bytes)";
+  return out;
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  char buf[32] = "00000000T000000";
+  if (::gmtime_r(&now, &utc)) std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &utc);
+  return buf;
+}
+
+// Makes a directory's entries (a rename, a new file) durable.
+bool SyncDirectory(const fs::path& dir, int& err) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync directories
+  if (!ok) err = errno;
+  ::close(fd);
+  return ok;
+}
+
+// Creates `dir` and any missing parents, syncing each new entry into its parent.
+bool EnsureDirectory(const fs::path& dir, std::string& problem) {
+  struct stat st{};
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return true;
+    problem = dir.string() + " is not a directory";
+    return false;
+  }
+  if (errno != ENOENT) {
+    problem = "cannot reach " + dir.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  std::vector<fs::path> missing;  // deepest first
+  for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+    if (::stat(p.c_str(), &st) == 0 || errno != ENOENT) break;
+    missing.push_back(p);
+    if (p == p.parent_path()) break;
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) {
+      problem = "cannot create " + it->string() + ": " + ErrnoText(errno);
+      return false;
+    }
+    int ignored = 0;
+    SyncDirectory(it->parent_path(), ignored);
+  }
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    problem = "cannot create " + dir.string();
+    return false;
+  }
+  return true;
+}
+
+// Reads a whole regular file. Returns false (with a reason) when it cannot.
+bool ReadWholeFile(int fd, std::string& out, std::string& problem) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    problem = "cannot be read: " + ErrnoText(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    problem = "is not a regular file";
+    return false;
+  }
+  out.clear();
+  char buf[16 * 1024];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      return true;
+    } else if (errno != EINTR) {
+      problem = "cannot be read: " + ErrnoText(errno);
+      return false;
+    }
+  }
+}
+
+bool ProcessIsAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Renames `from` to `to` unless `to` already exists. Returns 0 or an errno
+// value (EEXIST when the name is taken).
+int RenameNoReplace(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;  // else the file system cannot refuse; check by hand
+#endif
+  struct stat st{};
+  if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path dataDir) {
+  dir_ = dataDir.lexically_normal();
+  if (!dir_.has_filename() && dir_.has_relative_path()) dir_ = dir_.parent_path();  // drop a trailing '/'
+  file_ = dir_ / kFileName;
+  if (!dir_.is_absolute()) {
+    saveBlocked_ = "the data directory '" + dataDir.string() + "' is not an absolute path";
+    Log::Error("prefs: " + saveBlocked_ + "; preferences will not be saved");
+    return;
+  }
+  try {
+    Load();
+  } catch (const std::exception& e) {
+    values_.clear();
+    saveBlocked_ = std::string("loading ") + file_.string() + " failed: " + e.what();
+    Log::Error("prefs: " + saveBlocked_ + "; preferences will not be saved");
+  }
+}
+
+void PreferenceStore::Load() {
+  RemoveStaleTemporaries();
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return;  // first run: nothing saved yet
+    MoveAside("cannot be read: " + ErrnoText(errno));
+    return;
+  }
+  std::string text;
+  std::string problem;
+  const bool read = ReadWholeFile(fd, text, problem);
+  ::close(fd);
+  if (!read) {
+    MoveAside(problem);
+    return;
+  }
+
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return MoveAside("is not valid JSON");
+  if (!doc.is_object()) return MoveAside("does not hold a JSON object");
+  const auto format = doc.find("format");
+  if (format == doc.end() || !format->is_number_integer()) return MoveAside("has no format version");
+  const bool known = format->is_number_unsigned() ? format->get<std::uint64_t>() == static_cast<std::uint64_t>(kFormat)
+                                                  : format->get<std::int64_t>() == kFormat;
+  if (!known) return MoveAside("has unknown format version " + format->dump());
+  const auto values = doc.find("values");
+  if (values == doc.end() || !values->is_object()) return MoveAside("has no \"values\" object");
+
+  std::size_t overLimit = 0;
+  for (const auto& [key, value] : values->items()) {
+    const std::string where = "prefs: " + file_.string() + ": skipped " + Describe(key) + ": ";
+    if (const char* why = KeyProblem(key)) {
+      Log::Warning(where + why);
+      continue;
+    }
+    if (values_.size() >= kMaxKeys) {
+      ++overLimit;
+      continue;
+    }
+    if (value.is_number_integer()) {
+      const bool fits = value.is_number_unsigned()
+                            ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                            : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                  value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+      if (!fits) {
+        Log::Warning(where + "the number " + value.dump() + " is outside the 32-bit range");
+        continue;
+      }
+      values_.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+    } else if (value.is_string()) {
+      const auto& s = value.get_ref<const std::string&>();
+      if (const char* why = StringProblem(s)) {
+        Log::Warning(where + why);
+        continue;
+      }
+      values_.emplace(key, s);
+    } else {
+      const std::string what = value.is_number_float() ? "the number " + value.dump() + " is not a whole number"
+                                                       : std::string("values of type ") + value.type_name() +
+                                                             " are not supported";
+      Log::Warning(where + what);
+    }
+  }
+  if (overLimit > 0) {
+    Log::Warning("prefs: " + file_.string() + ": skipped " + std::to_string(overLimit) +
+                 " keys beyond the limit of " + std::to_string(kMaxKeys));
+  }
+}
+
+// A temporary file left behind by a writer that crashed is useless (the
+// rename never happened); one that belongs to a live process is another
+// instance of the game in the middle of a write, so it is left alone.
+void PreferenceStore::RemoveStaleTemporaries() {
+  std::vector<fs::path> stale;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) continue;
+    const char* first = name.data() + kTempPrefix.size();
+    const char* last = name.data() + name.size();
+    pid_t pid = 0;
+    const auto [ptr, err] = std::from_chars(first, last, pid);
+    const bool isPid = err == std::errc() && ptr == last && pid > 0;
+    if (isPid && pid != ::getpid() && ProcessIsAlive(pid)) continue;
+    stale.push_back(it->path());
+  }
+  for (const auto& path : stale) ::unlink(path.c_str());
+}
+
+// Keeps the bytes of a file the store cannot use, under a new name, so a
+// player (or we) can still look at them; the store then starts empty.
+void PreferenceStore::MoveAside(const std::string& why) {
+  values_.clear();
+  const std::string stamp = UtcStamp();
+  fs::path target;
+  int err = 0;
+  bool moved = false;
+  for (int n = 0; n <= kMaxDamagedSuffix && !moved; ++n) {
+    target = dir_ / (kDamagedPrefix + stamp + (n == 0 ? "" : "-" + std::to_string(n)));
+    const int result = RenameNoReplace(file_, target);
+    if (result == 0) {
+      moved = true;
+    } else if (result != EEXIST) {
+      err = result;
+      break;
+    }
+  }
+  if (!moved) {
+    saveBlocked_ = file_.string() + " " + why + " and could not be moved aside" +
+                   (err ? ": " + ErrnoText(err) : std::string());
+    Log::Warning("prefs: " + file_.string() + " " + why + "; starting with empty preferences");
+    Log::Error("prefs: " + saveBlocked_ + "; preferences will not be saved so it is not overwritten");
+    return;
+  }
+  int ignored = 0;
+  SyncDirectory(dir_, ignored);
+  Log::Warning("prefs: " + file_.string() + " " + why + "; kept it as " + target.string() +
+               " and started with empty preferences");
+}
+
+bool PreferenceStore::CheckKey(const std::string& key, const char* action) const {
+  if (const char* why = KeyProblem(key)) {
+    Log::Error(std::string("prefs: refused to ") + action + " " + Describe(key) + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+int PreferenceStore::GetInt(const std::string& key, int def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const int* v = std::get_if<int>(&it->second);
+  return v ? *v : def;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const std::string* v = std::get_if<std::string>(&it->second);
+  return v ? *v : def;
+}
+
+bool PreferenceStore::SetInt(const std::string& key, int value) {
+  if (!CheckKey(key, "set")) return false;
+  return Store(key, value);
+}
+
+bool PreferenceStore::SetString(const std::string& key, const std::string& value) {
+  if (!CheckKey(key, "set")) return false;
+  if (const char* why = StringProblem(value)) {
+    Log::Error("prefs: refused to set " + Describe(key) + ": " + why);
+    return false;
+  }
+  return Store(key, value);
+}
+
+bool PreferenceStore::Store(const std::string& key, Value value) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) {
+    if (values_.size() >= kMaxKeys) {
+      Log::Error("prefs: refused to add " + Describe(key) + ": the store already holds " +
+                 std::to_string(kMaxKeys) + " keys");
+      return false;
+    }
+    values_.emplace(key, std::move(value));
+  } else {
+    it->second = std::move(value);
+  }
+  return Save();
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+bool PreferenceStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) == 0) return false;
+  return Save();
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& entry : values_) keys.push_back(entry.first);
+  return keys;
+}
+
+const std::filesystem::path& PreferenceStore::File() const { return file_; }
+
+// Writes the whole store to a temporary file, syncs it, renames it over
+// prefs.json and syncs the directory: readers (and a crash) only ever see the
+// old file or the new one.
+bool PreferenceStore::Save() {
+  if (!saveBlocked_.empty()) {
+    Log::Error("prefs: change kept in memory only: " + saveBlocked_);
+    return false;
+  }
+  std::string text;
+  try {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { values[key] = v; }, value);
+    nlohmann::json doc = nlohmann::json::object();
+    doc["format"] = kFormat;
+    doc["values"] = std::move(values);
+    text = doc.dump(2) + "\n";
+  } catch (const std::exception& e) {
+    Log::Error(std::string("prefs: cannot encode preferences: ") + e.what());
+    return false;
+  }
+
+  std::string problem;
+  if (!EnsureDirectory(dir_, problem)) {
+    Log::Error("prefs: cannot save " + file_.string() + ": " + problem);
+    return false;
+  }
+  const fs::path temp = dir_ / (std::string(kTempPrefix) + std::to_string(::getpid()));
+  auto fail = [&](const std::string& what, int err) {
+    ::unlink(temp.c_str());
+    Log::Error("prefs: cannot save " + file_.string() + ": " + what + ": " + ErrnoText(err));
+    return false;
+  };
+
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    // Do not unlink: the name may belong to something we did not create.
+    Log::Error("prefs: cannot save " + file_.string() + ": cannot create " + temp.string() + ": " + ErrnoText(err));
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    const int err = errno;
+    ::close(fd);
+    return fail("cannot open " + temp.string(), err);
+  }
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  ok = ok && std::fflush(f) == 0;
+  ok = ok && ::fsync(::fileno(f)) == 0;
+  int err = errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) return fail("cannot write " + temp.string(), err);
+  if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("cannot replace it", errno);
+  if (!SyncDirectory(dir_, err)) {
+    Log::Error("prefs: " + file_.string() + " was replaced but the directory could not be synced: " +
+               ErrnoText(err));
+    return false;
+  }
+  return true;
+}
+
+std::filesystem::path PreferenceStore::DefaultDataDir(const std::string& overrideDir) {
+  if (!overrideDir.empty()) return fs::path(overrideDir);
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "medivane";
+  const char* home = std::getenv("HOME");
+  if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "medivane";
+  return {};
+}
+
+}  // namespace mv

@@ -1,0 +1,151 @@
+#pragma once
+// Step sequences as C++20 coroutines.
+//
+//   Routine Blink() {
+//     co_await Wait(0.5f);          // game time: holds while timeScale is 0
+//     co_await WaitRealtime(0.1f);  // unscaled time
+//     co_await NextFrame();
+//     co_await Other();             // a nested sequence, run to its end
+//   }
+//
+// A Routine is started suspended; the runner resumes it at once up to its
+// first wait. Its frame (and with it every nested frame) is destroyed with the
+// Routine object, so locals' destructors run and nothing resumes afterwards.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+#include "engine/script/frame_pool.h"
+
+namespace mv {
+
+enum class WaitKind : std::uint8_t { None, GameTime, Realtime, NextFrame };
+
+// What the outermost routine waits for, shared by all its nested frames.
+struct RoutineState {
+  WaitKind kind = WaitKind::None;
+  double target = 0;
+  std::uint64_t frame = 0;          // frame in which it suspended
+  std::coroutine_handle<> leaf{};   // the innermost frame to resume
+};
+
+// The clocks a wait reads; set by the engine.
+struct RoutineClock {
+  static double GameTime();
+  static double Realtime();
+  static std::uint64_t Frame();
+};
+
+class Routine {
+ public:
+  struct promise_type;
+  using handle_type = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(handle_type h) noexcept {
+      auto cont = h.promise().continuation;
+      if (cont) {
+        h.promise().state->leaf = cont;
+        return cont;
+      }
+      return std::noop_coroutine();
+    }
+    void await_resume() const noexcept {}
+  };
+
+  struct promise_type {
+    RoutineState own{};
+    RoutineState* state = &own;
+    std::coroutine_handle<> continuation{};
+    std::exception_ptr error{};
+
+    Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    FinalAwaiter final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    void unhandled_exception() noexcept { error = std::current_exception(); }
+
+    static void* operator new(std::size_t n) { return FramePool::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) noexcept { FramePool::Free(p, n); }
+  };
+
+  Routine() = default;
+  explicit Routine(handle_type h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      h_ = std::exchange(o.h_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool valid() const { return static_cast<bool>(h_); }
+  bool done() const { return !h_ || h_.done(); }
+  void Reset() {
+    if (h_) h_.destroy();
+    h_ = {};
+  }
+
+  // Runs the routine up to its next wait (or its end). Rethrows what escaped it.
+  void Resume() {
+    auto& st = *h_.promise().state;
+    std::coroutine_handle<> next = st.leaf ? st.leaf : std::coroutine_handle<>(h_);
+    st.kind = WaitKind::None;
+    next.resume();
+    if (h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
+  }
+  const RoutineState& state() const { return *h_.promise().state; }
+
+  // co_await of a nested routine: it runs with the parent's state and hands
+  // control back to the parent when it ends.
+  struct NestedAwaiter {
+    handle_type child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+      child.promise().state = parent.promise().state;
+      child.promise().continuation = parent;
+      child.promise().state->leaf = child;
+      return child;
+    }
+    void await_resume() const {
+      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    }
+  };
+  NestedAwaiter operator co_await() & { return NestedAwaiter{h_}; }
+  NestedAwaiter operator co_await() && { return NestedAwaiter{h_}; }
+
+ private:
+  handle_type h_{};
+};
+
+struct WaitAwaiter {
+  WaitKind kind;
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    auto& st = *h.promise().state;
+    st.kind = kind;
+    st.frame = RoutineClock::Frame();
+    st.leaf = h;
+    st.target = kind == WaitKind::Realtime ? RoutineClock::Realtime() + seconds
+              : kind == WaitKind::GameTime ? RoutineClock::GameTime() + seconds
+                                           : 0.0;
+  }
+  void await_resume() const noexcept {}
+};
+
+// Waits `seconds` of game time (stopped while timeScale is 0).
+inline WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds}; }
+// Waits `seconds` of unscaled time.
+inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds}; }
+// Waits until the next frame.
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
+
+}  // namespace mv

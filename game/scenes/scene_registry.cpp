@@ -1,0 +1,12 @@
+#include "game/scenes/scene_registry.h"
+
+#include "game/scenes/scenes.h"
+
+namespace medivane {
+
+void RegisterGameScenes(mv::Engine& engine) {
+  engine.RegisterScene("Splash", scenes::BuildSplash);
+  engine.RegisterScene("MainMenu", scenes::BuildMainMenu);
+}
+
+}  // namespace medivane
