@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "engine/core/log.h"
@@ -58,7 +59,14 @@ int Main(const std::vector<std::string>& args) {
   mv::Log::SetPrintLevel(level);
 
   mv::EngineConfig config;
-  config.dataDir = o.dataDir;
+  if (!o.dataDir.empty()) {
+    std::error_code ec;
+    config.dataDir = std::filesystem::absolute(o.dataDir, ec);
+    if (ec) {
+      std::cerr << "medivane: --data-dir: cannot use '" << o.dataDir << "': " << ec.message() << "\n";
+      return 2;
+    }
+  }
   config.seed = o.seed;
   mv::Engine engine(config);
   std::string error;

@@ -70,6 +70,9 @@ bool ScanUtf8(std::string_view s, bool& hasControl) {
   return true;
 }
 
+static_assert(PreferenceStore::kMaxKeyBytes == 1024 && PreferenceStore::kMaxStringBytes == 65536,
+              "keep the messages below in step with the limits");
+
 // Why a key cannot be stored, or nullptr when it is fine.
 const char* KeyProblem(const std::string& key) {
   if (key.empty()) return "the key is empty";
