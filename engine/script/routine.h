@@ -16,6 +16,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/time.h"
 #include "engine/script/frame_pool.h"
 
 namespace mv {
@@ -27,14 +28,15 @@ struct RoutineState {
   WaitKind kind = WaitKind::None;
   double target = 0;
   std::uint64_t frame = 0;          // frame in which it suspended
-  std::coroutine_handle<> leaf{};   // the innermost frame to resume
+  std::coroutine_handle<> leaf{};   // the innermost frame: the one to resume
+  int depth = 0;                    // nested routines running inside the outermost
 };
 
-// The clocks a wait reads; set by the engine.
+// The clocks a wait reads.
 struct RoutineClock {
-  static double GameTime();
-  static double Realtime();
-  static std::uint64_t Frame();
+  static double GameTime() { return Time::time(); }
+  static double Realtime() { return Time::unscaledTime(); }
+  static std::uint64_t Frame() { return Time::frameCount(); }
 };
 
 class Routine {
@@ -48,6 +50,7 @@ class Routine {
       auto cont = h.promise().continuation;
       if (cont) {
         h.promise().state->leaf = cont;
+        --h.promise().state->depth;
         return cont;
       }
       return std::noop_coroutine();
@@ -61,7 +64,10 @@ class Routine {
     std::coroutine_handle<> continuation{};
     std::exception_ptr error{};
 
-    Routine get_return_object() { return Routine(handle_type::from_promise(*this)); }
+    Routine get_return_object() {
+      own.leaf = handle_type::from_promise(*this);
+      return Routine(handle_type::from_promise(*this));
+    }
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
@@ -94,11 +100,14 @@ class Routine {
 
   // Runs the routine up to its next wait (or its end). Rethrows what escaped it.
   void Resume() {
-    auto& st = *h_.promise().state;
-    std::coroutine_handle<> next = st.leaf ? st.leaf : std::coroutine_handle<>(h_);
-    st.kind = WaitKind::None;
-    next.resume();
-    if (h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
+    // Most routines are not inside a nested one: resume the root directly.
+    if (h_.promise().own.depth == 0)
+      h_.resume();
+    else
+      h_.promise().own.leaf.resume();
+    if (h_.done()) [[unlikely]] {
+      if (h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
+    }
   }
   const RoutineState& state() const { return *h_.promise().state; }
 
@@ -112,6 +121,7 @@ class Routine {
       child.promise().state = parent.promise().state;
       child.promise().continuation = parent;
       child.promise().state->leaf = child;
+      ++child.promise().state->depth;
       return child;
     }
     void await_resume() const {
@@ -125,27 +135,27 @@ class Routine {
   handle_type h_{};
 };
 
+template <WaitKind Kind>
 struct WaitAwaiter {
-  WaitKind kind;
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {  // NOLINT
+    // The frame to resume (st.leaf) is already this one: nested routines set
+    // it when they start and when they hand back to their parent.
     auto& st = *h.promise().state;
-    st.kind = kind;
+    st.kind = Kind;
     st.frame = RoutineClock::Frame();
-    st.leaf = h;
-    st.target = kind == WaitKind::Realtime ? RoutineClock::Realtime() + seconds
-              : kind == WaitKind::GameTime ? RoutineClock::GameTime() + seconds
-                                           : 0.0;
+    if constexpr (Kind == WaitKind::Realtime) st.target = RoutineClock::Realtime() + seconds;
+    if constexpr (Kind == WaitKind::GameTime) st.target = RoutineClock::GameTime() + seconds;
   }
   void await_resume() const noexcept {}
 };
 
 // Waits `seconds` of game time (stopped while timeScale is 0).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline WaitAwaiter<WaitKind::GameTime> Wait(double seconds) { return {seconds}; }
 // Waits `seconds` of unscaled time.
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds}; }
+inline WaitAwaiter<WaitKind::Realtime> WaitRealtime(double seconds) { return {seconds}; }
 // Waits until the next frame.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
+inline WaitAwaiter<WaitKind::NextFrame> NextFrame() { return {0.0}; }
 
 }  // namespace mv

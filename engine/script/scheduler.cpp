@@ -13,10 +13,6 @@ namespace {
 constexpr double kEps = 1e-9;
 }
 
-double RoutineClock::GameTime() { return Time::time(); }
-double RoutineClock::Realtime() { return Time::unscaledTime(); }
-std::uint64_t RoutineClock::Frame() { return Time::frameCount(); }
-
 // ---- delayed and repeating calls -------------------------------------------
 
 void Scheduler::Add(Behaviour& owner, const MethodEntry& method, double delay, double repeatEvery) {
