@@ -1,0 +1,23 @@
+#pragma once
+// The sound controller as every scene places it: one object with the
+// SoundController script and one child per audio source.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+
+namespace medivane::prefab {
+
+// Builds the controller object at the top of `scene`. Only the first
+// controller of a run lives on; the copies later scenes bring along remove
+// themselves when they wake.
+mv::GameObject* SoundControllerObject(mv::Scene& scene);
+
+// Binds `button` to the sound cue `cue` of the live controller, looked up at
+// each click. A button bound to a scene's own controller object would lose its
+// target whenever that copy makes way for the surviving one, so scenes bind
+// their sound buttons through this.
+void BindSoundCue(mv::Button& button, std::string cue);
+void BindSoundCue(mv::Button& button, std::string cue, bool arg);
+
+}  // namespace medivane::prefab
