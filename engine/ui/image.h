@@ -17,17 +17,21 @@ struct Material {
 };
 
 // An alpha fade towards a target over a duration, on game or unscaled time.
+// Its clock counts from the moment it was started, so a fade started in an
+// update has not moved by the end of that frame and reaches its target on the
+// first frame whose clock is `duration` later.
 class AlphaFader {
  public:
   float alpha() const { return alpha_; }
-  bool fading() const { return remaining_ > 0; }
+  bool fading() const { return fading_; }
   void Start(float target, double duration, bool ignoreTimeScale);
   void Tick(double dt, double unscaledDt);
 
  private:
   float alpha_ = 1, from_ = 1, target_ = 1;
-  double duration_ = 0, remaining_ = 0;
+  double duration_ = 0, start_ = 0;
   bool unscaled_ = false;
+  bool fading_ = false;
 };
 
 class Image : public Component, public Ticked {
@@ -51,6 +55,7 @@ class Image : public Component, public Ticked {
   // Fades the picture's own alpha (multiplied with the colour's alpha).
   void CrossFadeAlpha(float target, double duration, bool ignoreTimeScale);
   float crossFadeAlpha() const { return fader_.alpha(); }
+  bool fading() const { return fader_.fading(); }
   float finalAlpha() const { return color.a * fader_.alpha(); }
 
   void Tick(double dt, double unscaledDt) override { fader_.Tick(dt, unscaledDt); }
