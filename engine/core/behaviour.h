@@ -69,6 +69,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not yet
   bool registered_ = false;
+  std::size_t slot_ = 0;  // index in the engine's list of scripts
 };
 
 // Sends a call by name to every script on `target` that has the method.

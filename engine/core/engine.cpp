@@ -63,8 +63,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 
 Engine::~Engine() {
   // Scripts hear OnDisable / OnDestroy as their scenes go.
-  for (Scene* s : {active_.get(), persistent_.get()})
-    for (GameObject* g : s->rootObjects()) DestroyNow(g);
+  for (Scene* s : {active_.get(), persistent_.get()}) DestroyScene(*s);
   active_.reset();
   persistent_.reset();
   routines_.reset();
@@ -127,7 +126,7 @@ bool Engine::LoadSceneNow(std::string_view name) {
 void Engine::DoSceneLoad(const std::string& name) {
   pendingScene_.clear();
   Log::Info("Loading scene " + name);
-  for (GameObject* g : active_->rootObjects()) DestroyNow(g);
+  DestroyScene(*active_);
   active_ = std::make_unique<Scene>(name);
   ++sceneLoads_;
   ++buildDepth_;
@@ -255,11 +254,7 @@ void Engine::FlushDestroyed() {
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         scheduler_->Cancel(*b);
         routines_->StopAll(*b);
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) {
-          *it = nullptr;
-          ++deadBehaviours_;
-        }
+        Unregister(*b);
       }
       auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
@@ -287,15 +282,25 @@ void Engine::TearDown(GameObject& obj) {
       if (b->awake_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
       scheduler_->Cancel(*b);
       routines_->StopAll(*b);
-      auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-      if (it != behaviours_.end()) {
-        *it = nullptr;
-        ++deadBehaviours_;
-      }
+      Unregister(*b);
     }
     for (auto& s : systems_) s->OnComponentRemoved(*c);
   }
   for (auto& ch : obj.children_) TearDown(*ch);
+}
+
+void Engine::DestroyScene(Scene& scene) {
+  // Every object hears its end first; then the whole tree goes at once.
+  GameObject& root = scene.root();
+  root.Walk([](GameObject& g) { g.destroyPending_ = true; });
+  for (auto& c : root.children_) {
+    if (c->activeInHierarchy_)
+      for (auto& s : systems_) s->OnActiveChanged(*c, false);
+    TearDown(*c);
+  }
+  auto doomed = std::move(root.children_);
+  root.children_.clear();
+  doomed.clear();
 }
 
 void Engine::DestroyNow(GameObject* obj) {
@@ -320,6 +325,7 @@ void Engine::OnComponentAttached(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!b) return;
   b->registered_ = true;
+  b->slot_ = behaviours_.size();
   behaviours_.push_back(b);
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(b);
@@ -400,9 +406,22 @@ void Engine::RunUpdates(bool fixed) {
   }
 }
 
+void Engine::Unregister(Behaviour& b) {
+  if (b.slot_ < behaviours_.size() && behaviours_[b.slot_] == &b) {
+    behaviours_[b.slot_] = nullptr;
+    ++deadBehaviours_;
+  }
+}
+
 void Engine::CompactBehaviours() {
   if (deadBehaviours_ < 64 && deadBehaviours_ * 4 < behaviours_.size()) return;
-  std::erase(behaviours_, nullptr);
+  std::size_t w = 0;
+  for (Behaviour* b : behaviours_)
+    if (b) {
+      b->slot_ = w;
+      behaviours_[w++] = b;
+    }
+  behaviours_.resize(w);
   deadBehaviours_ = 0;
 }
 

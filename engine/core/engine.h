@@ -193,6 +193,8 @@ class Engine {
   void RunUpdates(bool fixed);
   void FlushDestroyed();
   void DestroyNow(GameObject* obj);
+  void DestroyScene(Scene& scene);
+  void Unregister(Behaviour& b);
   void TearDown(GameObject& obj);
   void DoSceneLoad(const std::string& name);
   void CompactBehaviours();
