@@ -98,16 +98,17 @@ class Routine {
     h_ = {};
   }
 
-  // Runs the routine up to its next wait (or its end). Rethrows what escaped it.
+  // Runs the routine up to its next wait (or its end).
   void Resume() {
     // Most routines are not inside a nested one: resume the root directly.
     if (h_.promise().own.depth == 0)
       h_.resume();
     else
       h_.promise().own.leaf.resume();
-    if (h_.done()) [[unlikely]] {
-      if (h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
-    }
+  }
+  // Once done: rethrows what escaped the routine, if anything did.
+  void RethrowIfFailed() {
+    if (h_ && h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
   }
   const RoutineState& state() const { return *h_.promise().state; }
 

@@ -88,6 +88,7 @@ std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view
 void RoutineRunner::Step(Entry& e) {
   try {
     e.routine.Resume();
+    if (e.routine.done()) e.routine.RethrowIfFailed();
   } catch (const std::exception& ex) {
     Engine::ReportCallbackError(ObjectRegistry::Alive(e.ownerHandle) ? e.owner : nullptr, e.label, ex);
     e.routine.Reset();
