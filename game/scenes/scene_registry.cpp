@@ -7,6 +7,9 @@ namespace medivane {
 void RegisterGameScenes(mv::Engine& engine) {
   engine.RegisterScene("Splash", scenes::BuildSplash);
   engine.RegisterScene("MainMenu", scenes::BuildMainMenu);
+  engine.RegisterScene("CharacterSelection", scenes::BuildCharacterSelection);
+  engine.RegisterScene("GPSelectionScreen", scenes::BuildGPSelectionScreen);
+  engine.RegisterScene("PrefabTest", scenes::BuildPrefabTest);
 }
 
 }  // namespace medivane

@@ -1,0 +1,19 @@
+#include "game/shell/logo_animation.h"
+
+namespace medivane {
+
+void LogoAnimation::Start() {
+  logo_image = gameObject().GetComponent<mv::Image>();
+  InvokeRepeating("heartbeat", kFirst, kEvery);
+}
+
+void LogoAnimation::heartbeat() { StartCoroutine("start"); }
+
+mv::Routine LogoAnimation::start() {
+  for (int frame : kFrames) {
+    logo_image->sprite = logo_location + std::to_string(frame);
+    co_await mv::Wait(kFrameTime);
+  }
+}
+
+}  // namespace medivane
