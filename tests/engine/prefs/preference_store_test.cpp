@@ -1,6 +1,8 @@
 #include "engine/prefs/preference_store.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,7 +17,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,6 +26,20 @@
 
 namespace mv {
 namespace {
+
+// "prefs.json.damaged-YYYYMMDDTHHMMSS", optionally followed by "-N".
+bool IsDamagedName(const std::string& name, bool counterAllowed) {
+  const std::string prefix = "prefs.json.damaged-";
+  if (name.rfind(prefix, 0) != 0) return false;
+  std::string rest = name.substr(prefix.size());
+  auto digits = [](const std::string& t) {
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (rest.size() < 15 || !digits(rest.substr(0, 8)) || rest[8] != 'T' || !digits(rest.substr(9, 6))) return false;
+  rest = rest.substr(15);
+  if (rest.empty()) return true;
+  return counterAllowed && rest[0] == '-' && digits(rest.substr(1));
+}
 
 using prefs_test::CountWithPrefix;
 using prefs_test::Names;
@@ -180,7 +195,6 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
       {"invalid UTF-8", "{\"format\": 1, \"values\": {\"a\": \"\xC3\x28\"}}"},
       {"empty file", ""},
   };
-  const std::regex damagedName(R"(prefs\.json\.damaged-\d{8}T\d{6})");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     ScratchDir scratch;
@@ -194,7 +208,7 @@ TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(store.GetInt("a", 7), 7);
     const auto names = Names(scratch.path());
     ASSERT_EQ(names.size(), 1u);
-    EXPECT_TRUE(std::regex_match(names[0], damagedName)) << names[0];
+    EXPECT_TRUE(IsDamagedName(names[0], false)) << names[0];
     EXPECT_EQ(ReadBytes(scratch.path() / names[0]), c.bytes);
     EXPECT_TRUE(Log::Contains(file.string(), LogLevel::Warning));
     EXPECT_TRUE(Log::Contains(names[0], LogLevel::Warning));
@@ -240,7 +254,7 @@ TEST_F(PreferenceStoreTest, DamagedFileNeverReplacesAnEarlierOne) {
       added.push_back(name);
   }
   ASSERT_EQ(added.size(), 1u);
-  EXPECT_TRUE(std::regex_match(added[0], std::regex(R"(prefs\.json\.damaged-\d{8}T\d{6}(-\d+)?)"))) << added[0];
+  EXPECT_TRUE(IsDamagedName(added[0], true)) << added[0];
   EXPECT_EQ(ReadBytes(data_ / added[0]), "{not json");
 }
 
