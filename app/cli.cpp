@@ -90,6 +90,8 @@ ParseResult Parse(const std::vector<std::string>& args) {
       o.notifications = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--first-frame-exit") {
+      o.firstFrameExit = true;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value such as 1280x720");
       const auto x = v.find('x');
@@ -98,6 +100,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
         return fail("--size: '" + v + "' is not a size such as 1280x720 (at least 320x200)");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
+      o.sizeGiven = true;
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
       o.scene = v;

@@ -16,6 +16,7 @@ struct Options {
   bool help = false, version = false;
   bool headless = false, fullscreen = false, mute = false;
   int width = 1280, height = 720;
+  bool sizeGiven = false;           // --size was on the command line
   std::string scene;                // empty: the start-up scene
   int patient = 0, gameplay = 0;    // 0: not given
   std::string dataDir;
@@ -27,6 +28,7 @@ struct Options {
   std::string logLevel = "debug";
   bool notifications = false;
   bool autoplay = false;
+  bool firstFrameExit = false;      // hidden: leave at once after the first frame is shown (start-up benchmark)
 };
 
 struct ParseResult {

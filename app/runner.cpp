@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/record_replay.h"
+#include "app/screenshots.h"
 #include "engine/core/log.h"
+#include "engine/platform/notifications.h"
+#include "engine/prefs/preference_store.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shell/constans.h"
 
@@ -29,12 +33,25 @@ bool Prepare(mv::Engine& engine, const Options& o, std::string& error) {
 }
 
 int RunHeadless(mv::Engine& engine, const Options& o) {
-  const double step = engine.config().frameStep;
+  const double step = engine.config().frameStep * o.speed;
+  InputSession input;
+  std::string error;
+  if (!input.Open(o, HeaderFor(o, step), error)) {
+    std::cerr << "medivane: " << error << "\n";
+    return 2;
+  }
+  ScreenshotPlan shots(o.screenshots, o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
   engine.LoadSceneNow(StartSceneFor(o));
   while (!engine.quitRequested()) {
     if (o.quitAfter >= 0 && mv::Time::unscaledTime() + 1e-9 >= o.quitAfter) break;
-    engine.Step(step * o.speed);
+    if (input.Finished()) break;
+    input.BeforeFrame();
+    engine.Step(input.FrameStep(step));
+    shots.TakeHeadless(engine, mv::Time::unscaledTime());
   }
+  shots.TakeHeadless(engine, mv::Time::unscaledTime());
+  shots.ReportUntaken();
+  input.Finish();
   engine.Quit();
   return 0;
 }
@@ -45,7 +62,7 @@ int Main(const std::vector<std::string>& args) {
     std::cerr << "medivane: " << parsed.error << "\n\n" << Usage();
     return 2;
   }
-  const Options& o = parsed.options;
+  Options& o = parsed.options;
   if (o.help) {
     std::cout << Usage();
     return 0;
@@ -58,6 +75,11 @@ int Main(const std::vector<std::string>& args) {
   mv::Log::ParseLevel(o.logLevel, level);
   mv::Log::SetPrintLevel(level);
 
+  if (std::string error; !ApplyReplayHeader(o, error)) {
+    std::cerr << "medivane: --replay: " << error << "\n";
+    return 2;
+  }
+
   mv::EngineConfig config;
   if (!o.dataDir.empty()) {
     std::error_code ec;
@@ -66,6 +88,11 @@ int Main(const std::vector<std::string>& args) {
       std::cerr << "medivane: --data-dir: cannot use '" << o.dataDir << "': " << ec.message() << "\n";
       return 2;
     }
+  }
+  if (o.notifications) {
+    // Reads the stored reminder schedule; no engine and no window.
+    const auto dir = mv::PreferenceStore::DefaultDataDir(config.dataDir.string());
+    return mv::PrintNotificationSchedule(dir, std::cout, std::cerr);
   }
   config.seed = o.seed;
   mv::Engine engine(config);

@@ -1,11 +1,225 @@
+// The desktop loop: a resizable window showing the letterboxed canvas, the
+// engine driven by the real clock, mouse and touch into the pointer, sound
+// through SDL_mixer.
+#include <SDL2/SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/record_replay.h"
 #include "app/runner.h"
+#include "app/screenshots.h"
 #include "engine/core/log.h"
+#include "engine/input/event_system.h"
+#include "engine/platform/audio.h"
+#include "engine/platform/url_opener.h"
+#include "engine/sdl/renderer.h"
+#include "engine/sdl/sdl_app_state.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_pointer.h"
+#include "engine/sdl/sdl_url_opener.h"
 
 namespace medivane::app {
+namespace {
 
-int RunWindowed(mv::Engine& engine, const Options& options) {
-  mv::Log::Warning("This build has no window yet; running headless");
-  return RunHeadless(engine, options);
+constexpr double kFrameCap = 1.0 / 60.0;  // without a working vsync
+
+// Everything SDL, released in the right order whatever way the loop ends.
+struct Desktop {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  bool started = false;
+  ~Desktop() {
+    mv::Audio::SetDevice(nullptr);
+    mv::Url::SetOpener(nullptr);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (started) SDL_Quit();
+  }
+};
+
+}  // namespace
+
+int RunWindowed(mv::Engine& engine, const Options& o) {
+  InputSession input;
+  std::string error;
+  if (!input.Open(o, HeaderFor(o, 0), error)) {
+    std::cerr << "medivane: " << error << "\n";
+    return 2;
+  }
+
+#ifdef __GLIBC__
+  // Pictures are rasterised on short-lived helper threads; two malloc arenas
+  // instead of one per thread keep what they freed from piling up.
+  mallopt(M_ARENA_MAX, 2);
+#endif
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  Desktop d;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string why = SDL_GetError();
+    mv::Log::Error("Cannot open a window: " + why);
+    std::cerr << "medivane: cannot open a window (" << why << "); use --headless to run without one\n";
+    return 1;
+  }
+  d.started = true;
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  d.window = SDL_CreateWindow("Medivane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!d.window) {
+    const std::string why = SDL_GetError();
+    mv::Log::Error("Cannot open a window: " + why);
+    std::cerr << "medivane: cannot open a window (" << why << "); use --headless to run without one\n";
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(d.window, 320, 200);
+  mv::SdlAudio* audio = nullptr;
+  if (!o.mute) {
+    if (auto a = mv::SdlAudio::Open()) {
+      audio = a.get();
+      mv::Audio::SetDevice(std::move(a));
+    }
+  }
+  mv::Url::SetOpener(std::make_unique<mv::SdlUrlOpener>());
+
+  // The first scene is built, and its pictures rasterised on another thread,
+  // while the renderer starts (the slowest part of opening a window).
+  int pw = o.width, ph = o.height;
+  SDL_GetWindowSizeInPixels(d.window, &pw, &ph);
+  if (auto* es = mv::EventSystem::Current()) es->SetWindowSize(pw, ph);
+  engine.LoadSceneNow(StartSceneFor(o));
+  mv::SpritePrefetch prefetch(mv::SpriteCache::AssetRoot(),
+                              mv::SdlRenderer::PlanSprites(engine, mv::Letterbox::For(pw, ph)));
+
+  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!d.renderer) {
+    mv::Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!d.renderer) {
+    const std::string why = SDL_GetError();
+    mv::Log::Error("Cannot draw in the window: " + why);
+    std::cerr << "medivane: cannot draw in the window (" << why << ")\n";
+    return 1;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(d.renderer, &info);
+  bool capFrames = (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
+  mv::Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (capFrames ? "" : ", vsync"));
+
+  mv::SdlRenderer renderer(d.renderer);
+  renderer.sprites().Adopt(prefetch);
+  mv::SdlPointerInput pointer;
+  auto resized = [&] {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(d.renderer, &ow, &oh) != 0) ow = ww, oh = wh;
+    pointer.SetWindow(ww, wh, ow, oh);
+    if (auto* es = mv::EventSystem::Current()) es->SetWindowSize(ow, oh);
+  };
+  resized();
+
+  ScreenshotPlan shots(o.screenshots, o.width, o.height);
+
+  mv::SdlAppState state;
+  bool hidden = false, presented = false, quit = false;
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  int measured = 0;
+  double measuredTime = 0;
+
+  while (!quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (state.Handle(e)) engine.ApplicationPause(state.paused());
+      switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+          quit = true;
+          break;
+        case SDL_WINDOWEVENT:
+          switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: resized(); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              if (!input.replaying()) pointer.Cancel();
+              break;
+            default: break;
+          }
+          break;
+        case SDL_KEYDOWN:
+          if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            const bool full = (SDL_GetWindowFlags(d.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+            if (SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+              mv::Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+            resized();
+          }
+          break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+          mv::Log::Info("The render device was reset; textures are made again");
+          renderer.ResetTextures();
+          break;
+        default:
+          if (!input.replaying()) pointer.Handle(e);
+          break;
+      }
+    }
+    if (quit) break;
+
+    if (state.hidden() != hidden) {
+      hidden = state.hidden();
+      if (audio) audio->PauseAll(hidden);
+    }
+    if (hidden) {
+      // Nothing is seen: no frames until the window is back.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    if (presented && o.quitAfter >= 0 && mv::Time::unscaledTime() + 1e-9 >= o.quitAfter) break;
+    if (input.Finished() || engine.quitRequested()) break;
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double real = static_cast<double>(now - last) / ticks;
+    last = now;
+    input.BeforeFrame();
+    engine.Frame(input.FrameStep(real * o.speed));
+    if (engine.quitRequested()) break;
+    if (audio) audio->Update();
+
+    renderer.Draw(engine);
+    shots.SaveDue(mv::Time::unscaledTime(), d.renderer);
+    SDL_RenderPresent(d.renderer);
+    presented = true;
+    if (o.firstFrameExit) {
+      // The start-up benchmark: the first frame is on screen; nothing else counts.
+      std::fflush(nullptr);
+      std::_Exit(0);
+    }
+
+    // A vsync that does not hold the frames back (some virtual displays) is
+    // treated as none.
+    if (!capFrames && measured < 120) {
+      measuredTime += real;
+      if (++measured == 120 && measuredTime / measured < 0.004) {
+        capFrames = true;
+        mv::Log::Info("Vsync does not pace the frames here; capping at 60 per second");
+      }
+    }
+    if (capFrames) {
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+      if (spent < kFrameCap - 0.001) SDL_Delay(static_cast<Uint32>((kFrameCap - spent) * 1000.0));
+    }
+  }
+  input.Finish();
+  engine.Quit();
+  shots.ReportUntaken();
+  return 0;
 }
 
 }  // namespace medivane::app

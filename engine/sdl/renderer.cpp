@@ -1,0 +1,452 @@
+#include "engine/sdl/renderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/draw_order.h"
+#include "engine/ui/image.h"
+#include "engine/ui/particle_effect.h"
+
+namespace mv {
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kMaxPixels = 65536.f;  // anything bigger is a broken transform
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+SDL_Texture* MakeTexture(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+// Where the wrapped texture coordinate t (in texture widths) crosses whole numbers,
+// calls fn(a, b, ta, tb) for each stretch [a, b] of the content range with its
+// texture range [ta, tb] (0..1).
+template <class Fn>
+void SplitWrapped(float c0, float c1, float scale, float offset, bool upward, Fn&& fn) {
+  // upward: the texture coordinate runs bottom-up while the content range runs top-down.
+  auto coord = [&](float c) { return (upward ? 1.f - c : c) * scale + offset; };
+  float t0 = coord(c0), t1 = coord(c1);
+  const bool reversed = t1 < t0;
+  if (reversed) std::swap(t0, t1);
+  float k = std::floor(t0);
+  for (int guard = 0; k < t1 && guard < 16; ++guard, k += 1.f) {
+    const float a = std::max(t0, k), b = std::min(t1, k + 1.f);
+    if (b - a <= 1e-6f) continue;
+    // Back to content fractions.
+    auto content = [&](float t) {
+      const float c = (t - offset) / scale;
+      return upward ? 1.f - c : c;
+    };
+    float ca = content(a), cb = content(b);
+    float ta = a - k, tb = b - k;
+    if (upward) {
+      ta = 1.f - ta;
+      tb = 1.f - tb;
+    }
+    if (ca > cb) {
+      std::swap(ca, cb);
+      std::swap(ta, tb);
+    }
+    fn(ca, cb, ta, tb);
+  }
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetRoot)
+    : renderer_(renderer), sprites_(renderer, std::move(assetRoot)), texts_(renderer) {}
+
+SdlRenderer::~SdlRenderer() {
+  if (white_) SDL_DestroyTexture(white_);
+  if (dot_) SDL_DestroyTexture(dot_);
+}
+
+void SdlRenderer::ResetTextures() {
+  sprites_.Clear();
+  texts_.Clear();
+  if (white_) SDL_DestroyTexture(white_);
+  if (dot_) SDL_DestroyTexture(dot_);
+  white_ = dot_ = nullptr;
+}
+
+SDL_Texture* SdlRenderer::WhiteTexture() {
+  if (!white_) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, 0xffffffffu);
+    white_ = MakeTexture(renderer_, s);
+  }
+  return white_;
+}
+
+// A soft white disc: what a particle shows when its sprite is missing.
+SDL_Texture* SdlRenderer::DotTexture() {
+  if (!dot_) {
+    constexpr int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+      for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+          const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
+          const float d = std::sqrt(dx * dx + dy * dy) * 2.f;
+          const float a = std::clamp((1.f - d) * 3.f, 0.f, 1.f);
+          auto* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch) + x;
+          *p = (static_cast<Uint32>(a * 255.f) << 24) | 0x00ffffffu;
+        }
+    }
+    dot_ = MakeTexture(renderer_, s);
+  }
+  return dot_;
+}
+
+void SdlRenderer::BeginCanvas() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w < 1 || h < 1) w = 1920, h = 1080;
+  box_ = Letterbox::For(w, h);
+  clip_ = SDL_Rect{static_cast<int>(std::lround(box_.offsetX)), static_cast<int>(std::lround(box_.offsetY)),
+                   static_cast<int>(std::lround(box_.width)), static_cast<int>(std::lround(box_.height))};
+  stats_ = {};
+  sprites_.NewFrame();
+  texts_.NewFrame();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+void SdlRenderer::EndCanvas() { SDL_RenderSetClipRect(renderer_, nullptr); }
+
+void SdlRenderer::Draw(Engine& engine) {
+  BeginCanvas();
+  ForEachInDrawOrder(engine, [&](GameObject& g, const Affine2& m) {
+    for (const auto& c : g.components()) {
+      if (!c->enabled() || c->destroyPending()) continue;
+      if (auto* img = dynamic_cast<const Image*>(c.get()))
+        DrawImage(*img, m);
+      else if (auto* txt = dynamic_cast<const Text*>(c.get()))
+        DrawText(*txt, m);
+      else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()))
+        DrawParticles(*fx);
+    }
+  });
+  EndCanvas();
+}
+
+bool SdlRenderer::Place(const Letterbox& box, const Affine2& m, Vec2 size, Placement& p) {
+  const float sx = std::sqrt(m.a * m.a + m.b * m.b);
+  if (!(sx > 1e-6f)) return false;
+  const float sy = m.Det() / sx;
+  const Vec2 c = box.ToWindow({m.tx, m.ty});
+  p.cx = c.x;
+  p.cy = c.y;
+  p.w = std::abs(size.x) * sx * box.scale;
+  p.h = std::abs(size.y) * std::abs(sy) * box.scale;
+  p.angle = -std::atan2(m.b, m.a) * 180.f / kPi;
+  p.flipV = sy < 0;
+  return p.w >= 0.05f && p.h >= 0.05f && p.w < kMaxPixels && p.h < kMaxPixels && std::isfinite(p.cx) &&
+         std::isfinite(p.cy);
+}
+
+std::vector<SpritePrefetch::Request> SdlRenderer::PlanSprites(Engine& engine, const Letterbox& box) {
+  std::vector<SpritePrefetch::Request> out;
+  ForEachInDrawOrder(engine, [&](GameObject& g, const Affine2& m) {
+    for (const auto& c : g.components()) {
+      auto* img = dynamic_cast<const Image*>(c.get());
+      if (!img || !img->enabled() || img->sprite.empty() || !(img->finalAlpha() > 0.f)) continue;
+      Placement p;
+      if (!Place(box, m, img->transform().size(), p)) continue;
+      const float r = 0.5f * std::sqrt(p.w * p.w + p.h * p.h);
+      if (p.cx + r < box.offsetX || p.cx - r > box.offsetX + box.width || p.cy + r < box.offsetY ||
+          p.cy - r > box.offsetY + box.height)
+        continue;
+      out.push_back({img->sprite, static_cast<int>(std::ceil(p.w)), static_cast<int>(std::ceil(p.h)), img->preserveAspect});
+    }
+  });
+  return out;
+}
+
+bool SdlRenderer::Visible(const Placement& p) const {
+  const float r = 0.5f * std::sqrt(p.w * p.w + p.h * p.h);
+  return p.cx + r >= clip_.x && p.cx - r <= clip_.x + clip_.w && p.cy + r >= clip_.y && p.cy - r <= clip_.y + clip_.h;
+}
+
+// Content fractions [u0,u1] x [v0,v1] of the rectangle (v from the top), showing
+// texture fractions [tu0,tu1] x [tv0,tv1].
+void SdlRenderer::CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1,
+                            float v1, float tu0, float tv0, float tu1, float tv1) {
+  SDL_Rect src{static_cast<int>(std::lround(tu0 * tw)), static_cast<int>(std::lround(tv0 * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(tu1 * tw)) - src.x;
+  src.h = static_cast<int>(std::lround(tv1 * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return;
+  SDL_FRect dst;
+  dst.x = p.cx + (u0 - 0.5f) * p.w;
+  dst.w = (u1 - u0) * p.w;
+  dst.h = (v1 - v0) * p.h;
+  dst.y = p.flipV ? p.cy - (v1 - 0.5f) * p.h : p.cy + (v0 - 0.5f) * p.h;
+  if (dst.w <= 0 || dst.h <= 0) return;
+  ++stats_.copies;
+  const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+  if (p.angle == 0.f && !p.flipV) {
+    SDL_RenderCopyF(renderer_, tex, whole ? nullptr : &src, &dst);
+    return;
+  }
+  const SDL_FPoint centre{p.cx - dst.x, p.cy - dst.y};
+  SDL_RenderCopyExF(renderer_, tex, whole ? nullptr : &src, &dst, p.angle, &centre,
+                    p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawImage(const Image& image, const Affine2& m) {
+  const float alpha = image.finalAlpha();
+  if (!(alpha > 0.f)) return;
+  Placement p;
+  if (!Place(box_, m, image.transform().size(), p)) return;
+  SpriteCache::Sprite sprite;
+  if (image.preserveAspect && !image.sprite.empty()) {
+    const Vec2 n = sprites_.NaturalSize(image.sprite);
+    if (n.x > 0 && n.y > 0) {
+      const float k = std::min(p.w / n.x, p.h / n.y);
+      p.w = n.x * k;
+      p.h = n.y * k;
+    }
+  }
+  if (!Visible(p)) {
+    ++stats_.culled;
+    return;
+  }
+  SDL_Texture* tex = nullptr;
+  int tw = 4, th = 4;
+  if (image.sprite.empty()) {
+    tex = WhiteTexture();
+  } else {
+    sprite = sprites_.Get(image.sprite, static_cast<int>(std::ceil(p.w)), static_cast<int>(std::ceil(p.h)));
+    tex = sprite.texture;
+    tw = sprite.width;
+    th = sprite.height;
+  }
+  if (!tex) return;
+  ++stats_.images;
+  const SDL_Color tint{ToByte(image.color.r), ToByte(image.color.g), ToByte(image.color.b), ToByte(alpha)};
+  if (tint.a == 0) return;
+
+  const float f = image.fillAmount();
+  if (image.fillMethod == FillMethod::Radial360) {
+    if (f > 0.f) DrawRadial(tex, p, image, tint);
+    return;
+  }
+  SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(tex, tint.a);
+
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  if (image.fillMethod == FillMethod::Horizontal) {
+    if (image.fillOrigin == 1)
+      u0 = 1.f - f;
+    else
+      u1 = f;
+  } else if (image.fillMethod == FillMethod::Vertical) {
+    if (image.fillOrigin == 1)
+      v1 = f;
+    else
+      v0 = 1.f - f;
+  }
+  if (u1 - u0 <= 0.f || v1 - v0 <= 0.f) return;
+
+  const Material& mat = image.material;
+  const bool tiled = mat.textureOffset.x != 0.f || mat.textureOffset.y != 0.f || mat.textureScale.x != 1.f ||
+                     mat.textureScale.y != 1.f;
+  if (!tiled) {
+    CopyPiece(tex, tw, th, p, u0, v0, u1, v1, u0, v0, u1, v1);
+    return;
+  }
+  const float scaleX = mat.textureScale.x > 0.f ? mat.textureScale.x : 1.f;
+  const float scaleY = mat.textureScale.y > 0.f ? mat.textureScale.y : 1.f;
+  const float offX = mat.textureOffset.x - std::floor(mat.textureOffset.x);
+  const float offY = mat.textureOffset.y - std::floor(mat.textureOffset.y);
+  SplitWrapped(u0, u1, scaleX, offX, false, [&](float a0, float a1, float ta0, float ta1) {
+    SplitWrapped(v0, v1, scaleY, offY, true, [&](float b0, float b1, float tb0, float tb1) {
+      CopyPiece(tex, tw, th, p, a0, b0, a1, b1, ta0, tb0, ta1, tb1);
+    });
+  });
+}
+
+void SdlRenderer::DrawRadial(SDL_Texture* tex, const Placement& p, const Image& image, SDL_Color tint) {
+  const float f = image.fillAmount();
+  // Start direction by fill origin (0 bottom, 1 right, 2 top, 3 left), in
+  // content space with y up; clockwise as the player sees it.
+  static constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};
+  const float start = kStart[std::clamp(image.fillOrigin, 0, 3)];
+  const float dir = image.fillClockwise ? -1.f : 1.f;
+  const float sweep = std::min(f, 1.f) * 360.f;
+  const float cosA = std::cos(p.angle * kPi / 180.f), sinA = std::sin(p.angle * kPi / 180.f);
+  const float ySign = p.flipV ? -1.f : 1.f;
+
+  vertices_.clear();
+  indices_.clear();
+  // Content point (x, y) in [-0.5, 0.5], y up -> a vertex.
+  auto vertex = [&](float x, float y) {
+    const float dx = x * p.w, dy = -y * p.h * ySign;  // window offsets before the turn
+    SDL_Vertex v;
+    v.position = {p.cx + dx * cosA - dy * sinA, p.cy + dx * sinA + dy * cosA};
+    v.color = tint;
+    v.tex_coord = {x + 0.5f, 0.5f - y};
+    vertices_.push_back(v);
+  };
+  auto boundary = [&](float deg) {
+    const float r = deg * kPi / 180.f;
+    const float c = std::cos(r), s = std::sin(r);
+    const float t = 0.5f / std::max(std::abs(c), std::abs(s));
+    vertex(c * t, s * t);
+  };
+  vertex(0, 0);
+  boundary(start);
+  // Corners crossed on the way (at 45 + 90k degrees), then the end.
+  const float end = start + dir * sweep;
+  float corner = dir > 0 ? std::floor((start - 45.f) / 90.f) * 90.f + 135.f : std::ceil((start - 45.f) / 90.f) * 90.f - 45.f;
+  if (dir > 0 && corner <= start) corner += 90.f;
+  if (dir < 0 && corner >= start) corner -= 90.f;
+  for (int i = 0; i < 5 && (dir > 0 ? corner < end : corner > end); ++i, corner += dir * 90.f) boundary(corner);
+  boundary(end);
+  for (int i = 1; i + 1 < static_cast<int>(vertices_.size()); ++i) {
+    indices_.push_back(0);
+    indices_.push_back(i);
+    indices_.push_back(i + 1);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  ++stats_.copies;
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+void SdlRenderer::DrawText(const Text& text, const Affine2& m) {
+  if (text.text.empty() || !(text.color.a > 0.f)) return;
+  Placement p;
+  if (!Place(box_, m, text.transform().size(), p)) return;
+  const int pixels = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * box_.scale));
+  if (pixels < 1) return;
+  const float unitW = std::abs(text.transform().size().x) * box_.scale;
+  const auto r = texts_.Get(text.text, text.font, text.bold, pixels, static_cast<int>(std::lround(unitW)),
+                            text.alignment);
+  if (!r.texture) return;
+  // Rendered at the canvas scale; the object's own scale stretches it.
+  const float kx = unitW > 0 ? p.w / unitW : 1.f;
+  const float unitH = std::abs(text.transform().size().y) * box_.scale;
+  const float ky = unitH > 0 ? p.h / unitH : kx;
+  const float tw = static_cast<float>(r.width) * kx, th = static_cast<float>(r.height) * ky;
+  float left = -tw * 0.5f;
+  if (text.alignment == TextAlign::Left) left = -p.w * 0.5f;
+  if (text.alignment == TextAlign::Right) left = p.w * 0.5f - tw;
+  SDL_FRect dst{p.cx + left, p.cy - th * 0.5f, tw, th};
+  const float reach = std::max(std::abs(left), std::abs(left + tw)) + th;
+  if (p.cx + reach < clip_.x || p.cx - reach > clip_.x + clip_.w || p.cy + reach < clip_.y ||
+      p.cy - reach > clip_.y + clip_.h) {
+    ++stats_.culled;
+    return;
+  }
+  ++stats_.texts;
+  ++stats_.copies;
+  SDL_SetTextureColorMod(r.texture, ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b));
+  SDL_SetTextureAlphaMod(r.texture, ToByte(text.color.a));
+  const SDL_FPoint centre{p.cx - dst.x, p.cy - dst.y};
+  SDL_RenderCopyExF(renderer_, r.texture, nullptr, &dst, p.angle, &centre, p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawParticles(const ParticleEffect& effect) {
+  const auto& ps = effect.particles();
+  if (ps.empty()) return;
+  const ParticleConfig& c = effect.config;
+  const float biggest = std::max(c.sizeStart, c.sizeEnd) * box_.scale;
+  if (!(biggest > 0.05f)) return;
+  SDL_Texture* tex = nullptr;
+  if (!c.sprite.empty()) {
+    SpriteCache::Sprite s = sprites_.Get(c.sprite, static_cast<int>(std::ceil(biggest)),
+                                         static_cast<int>(std::ceil(biggest)));
+    if (!s.missing) tex = s.texture;
+  }
+  if (!tex) tex = DotTexture();
+  if (!tex) return;
+  for (const Particle& pt : ps) {
+    const float t = pt.life > 0 ? std::clamp(pt.age / pt.life, 0.f, 1.f) : 1.f;
+    const float size = (c.sizeStart + (c.sizeEnd - c.sizeStart) * t) * box_.scale;
+    if (!(size > 0.05f)) continue;
+    auto lerp = [t](float a, float b) { return a + (b - a) * t; };
+    const Uint8 a = ToByte(lerp(c.colorStart.a, c.colorEnd.a));
+    if (a == 0) continue;
+    const Vec2 w = box_.ToWindow(pt.pos);
+    const SDL_FRect dst{w.x - size * 0.5f, w.y - size * 0.5f, size, size};
+    if (dst.x + size < clip_.x || dst.x > clip_.x + clip_.w || dst.y + size < clip_.y || dst.y > clip_.y + clip_.h)
+      continue;
+    SDL_SetTextureColorMod(tex, ToByte(lerp(c.colorStart.r, c.colorEnd.r)), ToByte(lerp(c.colorStart.g, c.colorEnd.g)),
+                           ToByte(lerp(c.colorStart.b, c.colorEnd.b)));
+    SDL_SetTextureAlphaMod(tex, a);
+    ++stats_.particles;
+    ++stats_.copies;
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -pt.rot, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w < 1 || h < 1) {
+    error = std::string("the renderer has no output: ") + SDL_GetError();
+    return false;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      error = "cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+      return false;
+    }
+  }
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB24);
+  if (!shot) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
+  if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
+  if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
+    ok = false;
+    error = "cannot write " + file.string() + ": " + IMG_GetError();
+  }
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+OffscreenTarget::OffscreenTarget(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    error_ = std::string("cannot make an offscreen surface: ") + SDL_GetError();
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) error_ = std::string("cannot make a software renderer: ") + SDL_GetError();
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Color OffscreenTarget::Pixel(int x, int y) {
+  if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return {0, 0, 0, 0};
+  if (renderer_) SDL_RenderFlush(renderer_);
+  const Uint32 v =
+      *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+  SDL_Color c;
+  SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+}  // namespace mv

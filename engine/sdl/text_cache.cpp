@@ -1,0 +1,74 @@
+#include "engine/sdl/text_cache.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace mv {
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.texture);
+  entries_.clear();
+  bytes_ = 0;
+}
+
+TextCache::Rendered TextCache::Get(std::string_view text, std::string_view font, bool bold, int pixels,
+                                   int wrapPixels, TextAlign align) {
+  if (text.empty() || pixels < 1) return {};
+  wrapPixels = std::max(0, wrapPixels);
+  key_.assign(text);
+  key_ += '\x1f';
+  key_ += font;
+  key_ += '\x1f';
+  key_ += std::to_string(pixels);
+  key_ += bold ? 'b' : 'r';
+  key_ += std::to_string(wrapPixels);
+  key_ += static_cast<char>('0' + static_cast<int>(align));
+  if (auto it = entries_.find(key_); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return {it->second.texture, it->second.w, it->second.h};
+  }
+  TTF_Font* f = fonts_.Get(font, bold, pixels);
+  if (!f) return {};
+  TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                         : TTF_WRAPPED_ALIGN_CENTER);
+  const std::string s(text);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                     static_cast<Uint32>(wrapPixels));
+  if (!surf) {
+    Log::Warning("Cannot render the text '" + s.substr(0, 40) + "': " + TTF_GetError());
+    return {};
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+  const int w = surf->w, h = surf->h;
+  SDL_FreeSurface(surf);
+  if (!tex) return {};
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  ++renders_;
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  entries_.emplace(key_, Entry{tex, w, h, bytes, frame_});
+  bytes_ += bytes;
+  Evict();
+  return {tex, w, h};
+}
+
+void TextCache::Evict() {
+  while (entries_.size() > kMaxEntries || bytes_ > kBudgetBytes) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.lastUsed < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == entries_.end()) return;
+    SDL_DestroyTexture(oldest->second.texture);
+    bytes_ -= oldest->second.bytes;
+    entries_.erase(oldest);
+  }
+}
+
+}  // namespace mv

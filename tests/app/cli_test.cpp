@@ -1,0 +1,215 @@
+// The medivane program's command line, run as the player would run it: bad
+// options exit with 2 and say why on stderr; --help and --version answer on
+// stdout; screenshots land where they were asked for, headless or windowed.
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+#ifndef MEDIVANE_VERSION
+#define MEDIVANE_VERSION "?"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = mvtest::MakeTempDir("medivane-cli"); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Starts the built program (fork and exec, no shell), stdout and stderr to files.
+  pid_t Start(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    const std::string binary = std::string(MEDIVANE_BINARY_DIR) + "/medivane";
+    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+    args.insert(args.begin(), binary);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(o, 1);
+      dup2(e, 2);
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+    return pid;
+  }
+  Outcome Finish(pid_t pid) {
+    Outcome r;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
+    r.out = ReadAll(dir_ / "stdout");
+    r.err = ReadAll(dir_ / "stderr");
+    return r;
+  }
+  Outcome Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    return Finish(Start(std::move(args), env));
+  }
+  // SDL's renderer on the offscreen video driver loses a few kilobytes in the
+  // system's graphics libraries (a bare SDL program does the same); our own
+  // code is leak-checked by the headless runs and the unit tests.
+  static std::pair<std::string, std::string> NoLeakCheckInSystemLibraries() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"};
+  }
+  std::string Data() const { return (dir_ / "data").string(); }
+  fs::path dir_;
+};
+
+struct CliCase {
+  std::vector<std::string> args;
+  int code;
+  const char* stream;  // "out" or "err"
+  const char* says;
+};
+
+TEST_F(Cli, BadOptionsExitWithTwoAndSayWhyOnStderr) {
+  const fs::path bad = dir_ / "bad.rec";
+  std::ofstream(bad) << "medivane-recording 1 seed=1 step=0.02 scene=Splash\np 1 Q 0 0\n";
+  const CliCase cases[] = {
+      {{"--help"}, 0, "out", "Usage: medivane"},
+      {{"--version"}, 0, "out", "medivane " MEDIVANE_VERSION},
+      {{"--bogus"}, 2, "err", "unknown option '--bogus'"},
+      {{"--size", "12x"}, 2, "err", "--size"},
+      {{"--size"}, 2, "err", "--size needs a value"},
+      {{"--seed", "-3"}, 2, "err", "--seed"},
+      {{"--speed", "0"}, 2, "err", "--speed"},
+      {{"--patient", "9"}, 2, "err", "--patient"},
+      {{"--screenshot", "soon"}, 2, "err", "--screenshot"},
+      {{"--log-level", "loud"}, 2, "err", "--log-level"},
+      {{"--record", "a", "--replay", "b"}, 2, "err", "cannot be used together"},
+      {{"--headless", "--data-dir", Data(), "--scene", "NoSuchScene"}, 2, "err", "no scene named 'NoSuchScene'"},
+      {{"--headless", "--data-dir", Data(), "--replay", (dir_ / "absent.rec").string()}, 2, "err", "cannot read"},
+      {{"--headless", "--data-dir", Data(), "--replay", bad.string()}, 2, "err", "line 2: bad pointer action"},
+      {{"--headless", "--data-dir", Data(), "--record", "/proc/no/such/place.rec"}, 2, "err", "cannot write"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const Outcome r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    const std::string& text = std::string(c.stream) == "out" ? r.out : r.err;
+    EXPECT_NE(text.find(c.says), std::string::npos) << "stdout: " << r.out << "\nstderr: " << r.err;
+    if (c.code == 2) {
+      EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+  }
+}
+
+int BrightPixels(SDL_Surface* s) {
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  int n = 0;
+  for (int y = 0; y < c->h; y += 4)
+    for (int x = 0; x < c->w; x += 4) {
+      const Uint8* p = static_cast<const Uint8*>(c->pixels) + y * c->pitch + x * 4;
+      n += p[0] > 200 && p[1] > 200 && p[2] > 200;
+    }
+  SDL_FreeSurface(c);
+  return n;
+}
+
+TEST_F(Cli, ScreenshotsAreSavedAndAFailedOneDoesNotStopTheGame) {
+  // Plain art, so the picture does not depend on the game's: a white splash background.
+  const fs::path assets = dir_ / "assets";
+  fs::create_directories(assets / "sprites" / "splash");
+  std::ofstream(assets / "sprites" / "splash" / "background.svg")
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
+         "<rect width=\"1920\" height=\"1080\" fill=\"#ffffff\"/></svg>";
+  struct Mode {
+    const char* name;
+    std::vector<std::string> extra;
+  };
+  const Mode modes[] = {{"headless", {"--headless"}}, {"windowed", {"--windowed", "--mute"}}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    const fs::path shot = dir_ / m.name / "deep" / "er" / "splash.png";
+    std::vector<std::string> args = {"--data-dir", Data(), "--size", "640x360", "--quit-after", "0.4",
+                                     "--screenshot", "0.05:/proc/forbidden/shot.png",
+                                     "--screenshot", "0.2:" + shot.string(), "--screenshot", "9:" + (dir_ / "never.png").string()};
+    args.insert(args.begin(), m.extra.begin(), m.extra.end());
+    std::vector<std::pair<std::string, std::string>> env = {{"MEDIVANE_ASSETS", assets.string()}};
+    if (std::string(m.name) == "windowed") env.push_back(NoLeakCheckInSystemLibraries());
+    const Outcome r = Run(args, env);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("/proc/forbidden/shot.png not saved"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("never.png not taken"), std::string::npos) << r.err;
+    SDL_Surface* s = IMG_Load(shot.c_str());
+    ASSERT_NE(s, nullptr) << shot << ": " << IMG_GetError() << "\n" << r.err;
+    EXPECT_EQ(s->w, 640);
+    EXPECT_EQ(s->h, 360);
+    EXPECT_GT(BrightPixels(s), 200) << "the white background shows";
+    SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(Cli, ClosingTheWindowEndsTheRunCleanly) {
+  const fs::path rec = dir_ / "closed.rec";
+  const fs::path shot = dir_ / "running.png";
+  const pid_t pid = Start({"--windowed", "--mute", "--size", "640x360", "--data-dir", Data(), "--record", rec.string(),
+                           "--screenshot", "0.05:" + shot.string(), "--log-level", "info"},
+                          {NoLeakCheckInSystemLibraries()});
+  ASSERT_GT(pid, 0);
+  // Once frames are being shown (the screenshot is saved), the window is
+  // closed: SDL turns SIGTERM into the same quit event as the close button.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (ReadAll(dir_ / "stderr").find("Screenshot saved") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  kill(pid, SIGTERM);
+  const Outcome r = Finish(pid);
+  EXPECT_EQ(r.code, 0) << r.err;
+  const std::string text = ReadAll(rec);
+  const auto end = text.rfind("\nend ");
+  ASSERT_NE(end, std::string::npos) << "the recording was finished: " << text.substr(0, 200);
+  EXPECT_GT(std::stoi(text.substr(end + 5)), 0);
+}
+
+TEST_F(Cli, AHeadlessRunRecordedThenReplayedEndsOnTheSameFrame) {
+  const fs::path rec = dir_ / "run.rec";
+  Outcome r = Run({"--headless", "--data-dir", Data(), "--seed", "42", "--quit-after", "0.5", "--record", rec.string(),
+                   "--log-level", "info"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string text = ReadAll(rec);
+  EXPECT_EQ(text.rfind("medivane-recording 1 seed=42 ", 0), 0u) << text;
+  EXPECT_NE(text.find("\nend 30\n"), std::string::npos) << text;
+  r = Run({"--headless", "--data-dir", Data(), "--replay", rec.string(), "--log-level", "info"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("over 30 frames"), std::string::npos) << r.err;
+}
+
+}  // namespace
