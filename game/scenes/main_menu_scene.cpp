@@ -9,6 +9,7 @@
 #include "game/scenes/ads_prefab.h"
 #include "game/scenes/prefab_helpers.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/services_prefab.h"
 #include "game/scenes/shell_prefabs.h"
 #include "game/scenes/sound_controller_prefab.h"
 #include "game/shell/activate_on_enable.h"
@@ -147,6 +148,9 @@ void BuildMainMenu(mv::Scene& scene) {
   entrance->doTweenAnim.push_back(PopIn("More", more, 1, 1.2f));
   entrance->doTweenAnim.push_back(PopIn("Privacy", privacy, 1, 1.3f));
 
+  // The own-ads panel (shown when the last session ended with a quit) draws
+  // above the menu; the fade above everything.
+  prefab::OwnAdsPanel(canvas);
   prefab::ScreenFade(scene);
 }
 

@@ -1,6 +1,7 @@
 // "Splash": the start-up screen while the first-launch defaults are written.
 #include "game/scenes/prefab_helpers.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/services_prefab.h"
 #include "game/shell/splash_manager.h"
 
 namespace medivane::scenes {
@@ -15,6 +16,8 @@ void BuildSplash(mv::Scene& scene) {
   img->fillMethod = mv::FillMethod::Horizontal;
   img->SetFillAmount(1.0f);
   scene.CreateObject("SplashManager")->AddComponent<SplashManager>();
+  // The daily reminder lives from here on, across every scene.
+  prefab::NotificationsObject(scene);
 }
 
 }  // namespace medivane::scenes
