@@ -27,7 +27,6 @@ enum class WaitKind : std::uint8_t { None, GameTime, Realtime, NextFrame };
 struct RoutineState {
   WaitKind kind = WaitKind::None;
   double target = 0;
-  std::uint64_t frame = 0;          // frame in which it suspended
   std::coroutine_handle<> leaf{};   // the innermost frame: the one to resume
   int depth = 0;                    // nested routines running inside the outermost
 };
@@ -145,7 +144,6 @@ struct WaitAwaiter {
     // it when they start and when they hand back to their parent.
     auto& st = *h.promise().state;
     st.kind = Kind;
-    st.frame = RoutineClock::Frame();
     if constexpr (Kind == WaitKind::Realtime) st.target = RoutineClock::Realtime() + seconds;
     if constexpr (Kind == WaitKind::GameTime) st.target = RoutineClock::GameTime() + seconds;
   }

@@ -74,7 +74,7 @@ void Scheduler::RunDue(double now, std::uint64_t frame) {
 std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view label) {
   if (!r.valid() || r.done()) return 0;
   const std::uint64_t id = nextId_++;
-  Entry e{std::move(r), &owner, owner.handle(), label, id, false};
+  Entry e{std::move(r), &owner, owner.handle(), label, id, Time::frameCount(), false};
   // It runs at once up to its first wait.
   ++depth_;
   Step(e);
@@ -140,8 +140,8 @@ void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame
       e.stopped = anyStopped_ = true;
       continue;
     }
+    if (e.frame >= frame) continue;
     const RoutineState& st = e.routine.state();
-    if (st.frame >= frame) continue;
     bool due = false;
     switch (st.kind) {
       case WaitKind::GameTime: due = gameTime + kEps >= st.target; break;
@@ -150,6 +150,7 @@ void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame
       case WaitKind::None: due = true; break;
     }
     if (!due) continue;
+    e.frame = frame;
     Step(entries_[i]);
     if (entries_[i].routine.done()) anyStopped_ = true;
   }

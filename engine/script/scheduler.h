@@ -60,6 +60,7 @@ class RoutineRunner {
     Handle ownerHandle;
     std::string_view label;
     std::uint64_t id;
+    std::uint64_t frame;  // the frame it last ran in: it runs again in a later one
     bool stopped;
   };
   void Step(Entry& e);
