@@ -1,0 +1,140 @@
+#pragma once
+// A small preparation screen for the tests of the check-up tools: a tray of
+// five slots (plain tools without scripts in every slot but the one under
+// test), six hints, the patient, the SP_Manager with its particles, the
+// slow-down popup, the sound controller, the ads layer and the screen fade.
+// A test fixture derives from PrepSceneTest and places its own tool (and the
+// parts it needs) in PlaceToolUnderTest. The finger is the real pointer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/input/pointer_driver.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/audio.h"
+#include "engine/ui/image.h"
+#include "game/scenes/ads_prefab.h"
+#include "game/scenes/overlay_prefabs.h"
+#include "game/scenes/prefab_helpers.h"
+#include "game/scenes/shell_prefabs.h"
+#include "game/scenes/sound_controller_prefab.h"
+#include "game/scenes/tool_prefabs.h"
+#include "game/services/ads_wrapper.h"
+#include "game/shell/constans.h"
+#include "game/shell/my_constants.h"
+#include "game/shell/my_utils.h"
+#include "game/tools/sp_manager.h"
+#include "support/engine_fixture.h"
+
+namespace medivane::sptooltest {
+
+inline constexpr const char* kScene = "SpToolTest";
+inline constexpr int kSlots = 5;
+inline constexpr int kHints = 6;
+
+class PrepSceneTest : public mvtest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    savedAds_ = prefab::AdsLayerSettings::Current();
+    prefab::AdsLayerSettings& ads = prefab::AdsLayerSettings::Current();
+    ads.primaryFillRate = 1;
+    ads.secondaryFillRate = 1;
+    ads.appOpenFillRate = 0;
+    Constans::Reset();
+    Constans::GP_NO = 2;
+    MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
+    SetSound(true);
+    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
+    if (auto* rec = mv::Analytics::Recorder()) rec->Clear();
+    engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
+    engine().RegisterScene(SP_Manager::kSurgeryScene, [](mv::Scene& s) { prefab::Canvas(s); });
+  }
+  void TearDown() override {
+    prefab::AdsLayerSettings::Current() = savedAds_;
+    mv::Time::SetTimeScale(1);
+    Constans::Reset();
+    EngineTest::TearDown();
+  }
+
+  static void SetSound(bool on) {
+    MyUtils::SetBool(MyConstants::KEY_SOUND, on);
+    MyUtils::SetBool(MyConstants::SFX_KEY_SOUND, on);
+  }
+
+  // The slot the tool under test lies in, and the tool itself, placed by the fixture.
+  virtual int SlotUnderTest() const = 0;
+  virtual void PlaceToolUnderTest(mv::GameObject* canvas, mv::GameObject* slot) = 0;
+
+  void Build(mv::Scene& scene) {
+    prefab::SoundControllerObject(scene);
+    prefab::AdsLayer(scene);
+    canvas = prefab::Canvas(scene);
+    patient = prefab::Picture(canvas, "Patient", "patients/patient_1", -300, 100, 500, 700);
+    slots = prefab::ToolTray(canvas, {.slots = kSlots}).slots;
+    for (int i = 0; i < kSlots; ++i) {
+      mv::GameObject* slot = slots[static_cast<std::size_t>(i)];
+      if (i == SlotUnderTest()) {
+        PlaceToolUnderTest(canvas, slot);
+      } else {
+        prefab::ToolSpec spec;
+        spec.name = "Other" + std::to_string(i);
+        spec.traySprite = "tools/tray_slot";
+        spec.heldSprite = "tools/tray_slot";
+        prefab::ToolObject(slot, spec);
+      }
+    }
+    std::vector<prefab::HintSpec> specs;
+    for (int i = 0; i < kHints; ++i) specs.push_back({prefab::HintKind::Arrow, {-600.f + 150.f * static_cast<float>(i), 300}});
+    hints = prefab::HintSet(canvas, specs);
+    managerParts = prefab::ToolManager(canvas, slots, hints);
+    slowdown = prefab::SlowdownPopup(canvas);
+    prefab::ScreenFade(scene);
+  }
+
+  // Loads the screen, lets its fade-in pass and brings the tool under test in.
+  void LoadWithToolIn() {
+    engine().LoadSceneNow(kScene);
+    Wait(2.1);
+    Manager().EnableTool(SlotUnderTest());
+    Wait(0.9);
+    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
+    mv::Log::Clear();
+  }
+
+  SP_Manager& Manager() { return *managerParts.manager; }
+  mv::GameObject& Slot(int i) { return *slots[static_cast<std::size_t>(i)]; }
+  mv::GameObject& SlotTool(int i) { return *Slot(i).child(0); }
+  int HintsShown() const {
+    return static_cast<int>(std::count_if(hints.begin(), hints.end(), [](auto* h) { return h->activeSelf(); }));
+  }
+
+  void Wait(double seconds) { engine().RunFor(seconds); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine().Step();
+  }
+  static std::size_t PlaysOf(const std::string& clip) {
+    const auto& plays = mv::Audio::Headless()->plays();
+    return static_cast<std::size_t>(
+        std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip; }));
+  }
+  static std::size_t AllPlays() { return mv::Audio::Headless()->plays().size(); }
+  static bool Near(mv::Vec3 a, mv::Vec3 b, float eps = 0.01f) { return a.Distance(b) <= eps; }
+
+  mv::GameObject* canvas = nullptr;
+  mv::GameObject* patient = nullptr;
+  std::vector<mv::GameObject*> slots;
+  std::vector<mv::GameObject*> hints;
+  prefab::ToolManagerParts managerParts;
+  prefab::SlowdownPopupParts slowdown;
+  mv::PointerDriver finger;
+
+ private:
+  prefab::AdsLayerSettings savedAds_;
+};
+
+}  // namespace medivane::sptooltest
