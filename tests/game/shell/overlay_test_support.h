@@ -26,34 +26,16 @@
 #include "game/shell/my_utils.h"
 #include "game/shell/quit_btn.h"
 #include "game/shell/sound_controller.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace medivane::overlaytest {
 
-class OverlayTest : public mvtest::EngineTest {
+class OverlayTest : public mvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    savedAds_ = prefab::AdsLayerSettings::Current();
-    prefab::AdsLayerSettings& ads = prefab::AdsLayerSettings::Current();
-    ads.primaryFillRate = 1;
-    ads.secondaryFillRate = 1;
-    ads.appOpenFillRate = 0;
-    ads.rewardedVideoLength = 3.0;
-    Constans::Reset();
-    MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
-    MyUtils::SetBool(MyConstants::KEY_SOUND, true);
-    MyUtils::SetBool(MyConstants::SFX_KEY_SOUND, true);
-    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
-    if (auto* rec = mv::Analytics::Recorder()) rec->Clear();
-    if (auto* url = mv::Url::Headless()) url->Clear();
+    GameTest::SetUp();
+    prefab::AdsLayerSettings::Current().rewardedVideoLength = 3.0;
     RegisterScenes();
-  }
-  void TearDown() override {
-    prefab::AdsLayerSettings::Current() = savedAds_;
-    mv::Time::SetTimeScale(1);
-    Constans::Reset();
-    EngineTest::TearDown();
   }
 
   void RegisterScenes() {
@@ -109,7 +91,6 @@ class OverlayTest : public mvtest::EngineTest {
   mv::PointerDriver finger;
 
  private:
-  prefab::AdsLayerSettings savedAds_;
 };
 
 }  // namespace medivane::overlaytest

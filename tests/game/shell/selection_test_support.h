@@ -28,7 +28,7 @@
 #include "game/shell/fade.h"
 #include "game/shell/my_constants.h"
 #include "game/shell/my_utils.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace medivane::selectiontest {
 
@@ -36,27 +36,13 @@ namespace medivane::selectiontest {
 inline constexpr double kFadeInHold = 2.05;
 inline constexpr double kRewardedLength = 1.0;
 
-class SelectionTest : public mvtest::EngineTest {
+class SelectionTest : public mvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    savedAds_ = prefab::AdsLayerSettings::Current();
-    prefab::AdsLayerSettings& ads = prefab::AdsLayerSettings::Current();
-    ads.primaryFillRate = 1;
-    ads.secondaryFillRate = 1;
-    ads.appOpenFillRate = 0;
-    ads.rewardedVideoLength = kRewardedLength;
-    Constans::Reset();
+    GameTest::SetUp();
+    prefab::AdsLayerSettings::Current().rewardedVideoLength = kRewardedLength;
     Prime();
-    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
-    if (auto* rec = mv::Analytics::Recorder()) rec->Clear();
     RegisterScenes();
-  }
-  void TearDown() override {
-    prefab::AdsLayerSettings::Current() = savedAds_;
-    mv::Time::SetTimeScale(1);
-    Constans::Reset();
-    EngineTest::TearDown();
   }
 
   // What the start-up scene leaves behind on every launch, and the consent answer.
@@ -137,7 +123,6 @@ class SelectionTest : public mvtest::EngineTest {
   mv::PointerDriver finger;
 
  private:
-  prefab::AdsLayerSettings savedAds_;
 };
 
 }  // namespace medivane::selectiontest

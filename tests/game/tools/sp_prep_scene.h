@@ -28,7 +28,7 @@
 #include "game/shell/my_constants.h"
 #include "game/shell/my_utils.h"
 #include "game/tools/sp_manager.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace medivane::sptooltest {
 
@@ -36,29 +36,14 @@ inline constexpr const char* kScene = "SpToolTest";
 inline constexpr int kSlots = 5;
 inline constexpr int kHints = 6;
 
-class PrepSceneTest : public mvtest::EngineTest {
+class PrepSceneTest : public mvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    savedAds_ = prefab::AdsLayerSettings::Current();
-    prefab::AdsLayerSettings& ads = prefab::AdsLayerSettings::Current();
-    ads.primaryFillRate = 1;
-    ads.secondaryFillRate = 1;
-    ads.appOpenFillRate = 0;
-    Constans::Reset();
+    GameTest::SetUp();
     Constans::GP_NO = 2;
-    MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
     SetSound(true);
-    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
-    if (auto* rec = mv::Analytics::Recorder()) rec->Clear();
     engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
     engine().RegisterScene(SP_Manager::kSurgeryScene, [](mv::Scene& s) { prefab::Canvas(s); });
-  }
-  void TearDown() override {
-    prefab::AdsLayerSettings::Current() = savedAds_;
-    mv::Time::SetTimeScale(1);
-    Constans::Reset();
-    EngineTest::TearDown();
   }
 
   static void SetSound(bool on) {
@@ -134,7 +119,6 @@ class PrepSceneTest : public mvtest::EngineTest {
   mv::PointerDriver finger;
 
  private:
-  prefab::AdsLayerSettings savedAds_;
 };
 
 }  // namespace medivane::sptooltest

@@ -40,7 +40,7 @@
 #include "game/tools/sp_slowdown.h"
 #include "game/tools/sp_steth.h"
 #include "game/tools/tool_tags.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace medivane::preptest {
 
@@ -65,28 +65,12 @@ struct Built {
   prefab::SlowdownPopupParts slowdown;
 };
 
-class PrepToolTest : public mvtest::EngineTest {
+class PrepToolTest : public mvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    savedAds_ = prefab::AdsLayerSettings::Current();
-    prefab::AdsLayerSettings& ads = prefab::AdsLayerSettings::Current();
-    ads.primaryFillRate = 1;
-    ads.secondaryFillRate = 1;
-    ads.appOpenFillRate = 0;
-    Constans::Reset();
+    GameTest::SetUp();
     Constans::GP_NO = 2;
-    MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
-    MyUtils::SetBool(MyConstants::KEY_SOUND, true);
-    MyUtils::SetBool(MyConstants::SFX_KEY_SOUND, true);
-    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
     engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
-  }
-  void TearDown() override {
-    prefab::AdsLayerSettings::Current() = savedAds_;
-    mv::Time::SetTimeScale(1);
-    Constans::Reset();
-    EngineTest::TearDown();
   }
 
   static mv::GameObject* Bare(mv::GameObject* parent, const char* name, mv::Vec3 at, float scale = 1) {
@@ -266,7 +250,6 @@ class PrepToolTest : public mvtest::EngineTest {
   mv::PointerDriver finger;
 
  private:
-  prefab::AdsLayerSettings savedAds_;
 };
 
 }  // namespace medivane::preptest

@@ -33,7 +33,7 @@
 #include "game/tools/managed_drag_tool.h"
 #include "game/tools/sp_manager.h"
 #include "game/tools/sp_slowdown.h"
-#include "support/engine_fixture.h"
+#include "support/game_fixture.h"
 
 namespace medivane::tooltest {
 
@@ -150,31 +150,14 @@ inline constexpr const char* kScene = "ToolTest";
 inline constexpr float kTargetSpacing = 360;
 inline constexpr float kTargetY = 160;
 
-class ToolTest : public mvtest::EngineTest {
+class ToolTest : public mvtest::GameTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    savedAds_ = prefab::AdsLayerSettings::Current();
-    prefab::AdsLayerSettings& ads = prefab::AdsLayerSettings::Current();
-    ads.primaryFillRate = 1;
-    ads.secondaryFillRate = 1;
-    ads.appOpenFillRate = 0;
-    Constans::Reset();
+    GameTest::SetUp();
     Constans::GP_NO = 2;
-    MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
-    MyUtils::SetBool(MyConstants::KEY_SOUND, true);
-    MyUtils::SetBool(MyConstants::SFX_KEY_SOUND, true);
-    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
-    if (auto* rec = mv::Analytics::Recorder()) rec->Clear();
     engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
     // Where the preparation scene leads, as a plain stand-in.
     engine().RegisterScene(SP_Manager::kSurgeryScene, [](mv::Scene& s) { prefab::Canvas(s); });
-  }
-  void TearDown() override {
-    prefab::AdsLayerSettings::Current() = savedAds_;
-    mv::Time::SetTimeScale(1);
-    Constans::Reset();
-    EngineTest::TearDown();
   }
 
   void Build(mv::Scene& scene) {
@@ -269,7 +252,6 @@ class ToolTest : public mvtest::EngineTest {
   mv::PointerDriver finger;
 
  private:
-  prefab::AdsLayerSettings savedAds_;
 };
 
 }  // namespace medivane::tooltest
