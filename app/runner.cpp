@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/notifications.h"
 #include "engine/prefs/preference_store.h"
+#include "game/autopilot/autopilot.h"
 #include "game/scenes/scene_registry.h"
 #include "game/shell/constans.h"
 
@@ -29,6 +30,8 @@ bool Prepare(mv::Engine& engine, const Options& o, std::string& error) {
   Constans::Reset();
   if (o.patient) Constans::CHAR_NO = o.patient;
   if (o.gameplay) Constans::GP_NO = o.gameplay;
+  if (o.autoplay)
+    Autopilot::Install(engine, {.patient = o.patient ? o.patient : 1, .gameplay = o.gameplay ? o.gameplay : 1});
   return true;
 }
 
