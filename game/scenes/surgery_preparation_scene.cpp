@@ -295,9 +295,6 @@ void BuildSurgeryPreparation(mv::Scene& scene, int patient) {
     mv::Log::Error("SurgeryPreperation: there is no patient " + std::to_string(patient) + "; showing patient 1");
     patient = 1;
   }
-  // An empty object named after the screen: what tells which patient's
-  // check-up is loaded.
-  scene.CreateObject("SurgeryPreperation_" + std::to_string(patient));
   prefab::SoundControllerObject(scene);
   mv::GameObject* canvas = prefab::Canvas(scene);
   Art(canvas, "Background", "prep/background", {0, 0}, {1920, 1080});

@@ -145,7 +145,6 @@ TEST_F(GameplaySelectionTest, PickingAGameplayLoadsItsFirstSceneForThePatient4Po
     EXPECT_EQ(Events("LevelDesignEvents", "LevelSelection", "LevelSelectionEnd"), 0u);
     Wait(0.1);
     EXPECT_EQ(SceneName(), c.scene);
-    EXPECT_NE(scene().Find(c.scene), nullptr);
     EXPECT_EQ(Events("LevelDesignEvents", "LevelSelection", "LevelSelectionEnd"), 1u);
     EXPECT_EQ(mv::Log::Contains("CHAR NO" + std::to_string(c.patient)), c.gameplay == 1);
     EXPECT_EQ(Constans::GP_NO, c.gameplay);
