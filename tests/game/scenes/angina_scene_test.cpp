@@ -28,6 +28,7 @@
 #include "game/tools/sp_bpmachine.h"
 #include "game/tools/tool_tags.h"
 #include "support/game_fixture.h"
+#include "ward_walk.h"
 
 namespace medivane {
 namespace {
@@ -41,10 +42,10 @@ struct WalkCase {
 
 constexpr int kTools = 6;
 
-class AnginaSceneTest : public mvtest::GameTest, public ::testing::WithParamInterface<WalkCase> {
+class AnginaSceneTest : public wardtest::WardWalkTest, public ::testing::WithParamInterface<WalkCase> {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    WardWalkTest::SetUp();
     MyUtils::SetBool(MyConstants::KEY_IS_APP_LAUNCHED_FIRST_TIME, true);
     MyUtils::SetBool(MyConstants::SET_CONSENT, true);
     RegisterGameScenes(engine());
@@ -55,49 +56,9 @@ class AnginaSceneTest : public mvtest::GameTest, public ::testing::WithParamInte
     Constans::CHAR_NO = patient;
     engine().LoadSceneNow("Angina_Char" + std::to_string(patient));
     engine().Step();
-    for (int i = 0; i < kTools; ++i) tools_[i] = Slot(i).child(0);
+    TakeTools(kTools);
   }
 
-  // An object by its path from the top ("Canvas/ToolTray/Slot0").
-  mv::GameObject& Find(const std::string& path) {
-    const std::size_t cut = path.find('/');
-    mv::GameObject* top = scene().Find(path.substr(0, cut));
-    mv::GameObject* g = top && cut != std::string::npos ? top->Find(path.substr(cut + 1)) : top;
-    if (!g) ADD_FAILURE() << "no object " << path;
-    return *g;
-  }
-  mv::GameObject& Slot(int i) { return Find("Canvas/ToolTray/Slot" + std::to_string(i)); }
-  // The tool that lay in slot i at the start (it leaves the slot while in use).
-  mv::GameObject& Tool(int i) { return *tools_[i]; }
-
-  template <class F>
-  bool WaitUntil(F done, double limit) {
-    const double end = mv::Time::time() + limit;
-    while (!done()) {
-      if (mv::Time::time() > end) return false;
-      engine().Step();
-    }
-    return true;
-  }
-  // Until tool n may be picked up and has slid into the middle of its slot.
-  bool ToolIn(int n, double limit) {
-    if (!WaitUntil([&] { return Tool(n).tag == tags::kMoveTool; }, limit)) return false;
-    engine().RunFor(0.9);
-    return true;
-  }
-  // Picks tool n up and carries it onto `target` with the pointer held down.
-  void CarryOnto(int n, mv::GameObject& target) {
-    finger.Press(mv::PointerDriver::CentreOf(Tool(n)));
-    finger.MoveTo(mv::PointerDriver::CentreOf(target), 20);
-  }
-  // Carries tool n onto `target` and holds it there until it is taken.
-  bool HoldOn(int n, mv::GameObject& target, double limit) {
-    mv::GameObject& tool = Tool(n);
-    CarryOnto(n, target);
-    const bool taken = WaitUntil([&] { return tool.parent() == &target; }, limit);
-    finger.Release();
-    return taken;
-  }
   // Taps the close button of the interstitial on screen; false when none shows.
   bool CloseInterstitial() {
     for (HouseAdNetwork* net : mv::FindObjectsOfType<HouseAdNetwork>())
@@ -108,26 +69,8 @@ class AnginaSceneTest : public mvtest::GameTest, public ::testing::WithParamInte
     return false;
   }
 
-  // The picture lies wholly on the canvas and below the banner strip at the top.
-  static ::testing::AssertionResult InPlayArea(const mv::GameObject& g) {
-    const mv::Vec3 at = g.transform.position(), scale = g.transform.lossyScale();
-    const float halfW = g.transform.size().x * scale.x / 2, halfH = g.transform.size().y * scale.y / 2;
-    if (at.x - halfW < -960 || at.x + halfW > 960 || at.y - halfH < -540 || at.y + halfH > 540 - kBanner)
-      return ::testing::AssertionFailure() << g.name << " spans x " << at.x - halfW << ".." << at.x + halfW << ", y "
-                                           << at.y - halfH << ".." << at.y + halfH;
-    return ::testing::AssertionSuccess();
-  }
-  // Nothing of it shows on the canvas.
-  static bool OffCanvas(const mv::GameObject& g) {
-    const mv::Vec3 at = g.transform.position(), scale = g.transform.lossyScale();
-    const float halfW = g.transform.size().x * scale.x / 2, halfH = g.transform.size().y * scale.y / 2;
-    return at.x - halfW >= 960 || at.x + halfW <= -960 || at.y - halfH >= 540 || at.y + halfH <= -540;
-  }
   static bool Shown(mv::GameObject& g) { return g.activeInHierarchy() && g.transform.lossyScale().x > 0.5f; }
-  static constexpr float kBanner = 110;
 
-  mv::PointerDriver finger;
-  mv::GameObject* tools_[kTools] = {};
 };
 
 TEST_P(AnginaSceneTest, TheSixToolsThroughThePointerOpenGameplayTwo) {
@@ -282,7 +225,7 @@ TEST_F(AnginaSceneTest, AnUnknownPatientIsLoggedAndDrawnAsPatientOne) {
   engine().Step();
   EXPECT_TRUE(mv::Log::Contains("no patient 0", mv::LogLevel::Error));
   EXPECT_EQ(Find("Canvas/Patient1/Body").GetComponent<mv::Image>()->sprite, "patients/body_1");
-  for (int i = 0; i < kTools; ++i) tools_[i] = Slot(i).child(0);
+  TakeTools(kTools);
   EXPECT_TRUE(ToolIn(0, 15)) << "the story still brings the first tool";
 }
 
