@@ -75,15 +75,7 @@ void BuildAngina(mv::Scene& scene, int patient) {
     patient = 1;
   }
   namespace prep = prefab::prep;
-  // An empty object named after the screen: what tells which patient is treated.
-  scene.CreateObject("Angina_Char" + std::to_string(patient));
-  prefab::SoundControllerObject(scene);
-  mv::GameObject* canvas = prefab::Canvas(scene);
-  prep::Art(canvas, "Background", "prep/background", {0, 0}, {1920, 1080});
-  prefab::PatientParts figure =
-      prefab::PatientFigure(canvas, patient, prep::kPatientAt.x, prep::kPatientAt.y, prep::kPatientScale);
-  prefab::AddIdleBlink(figure, patient, 3.3);
-  prep::Art(canvas, "Bed", "prep/bed", {0, -250}, {1400, 500});
+  mv::GameObject* canvas = prep::Ward(scene, patient);
 
   const prep::CheckTargets targets = prep::PatientTargets(canvas, patient);
   prefab::MouthTarget(targets.root, kMouthTarget);

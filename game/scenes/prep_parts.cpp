@@ -5,7 +5,9 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
+#include "game/scenes/patient_prefab.h"
 #include "game/scenes/prefab_helpers.h"
+#include "game/scenes/sound_controller_prefab.h"
 #include "game/scenes/tool_prefabs.h"
 #include "game/shell/nurse_story.h"
 #include "game/tools/sp_bar.h"
@@ -194,6 +196,16 @@ void Story(mv::GameObject* canvas, const char* storyText) {
   story->nurse_loc = "nurse/face_";
   story->trans = dim;
   story->face_img = face->GetComponent<mv::Image>();
+}
+
+mv::GameObject* Ward(mv::Scene& scene, int patient) {
+  SoundControllerObject(scene);
+  mv::GameObject* canvas = Canvas(scene);
+  Art(canvas, "Background", "prep/background", {0, 0}, {1920, 1080});
+  PatientParts figure = PatientFigure(canvas, patient, kPatientAt.x, kPatientAt.y, kPatientScale);
+  AddIdleBlink(figure, patient, 3.3);
+  Art(canvas, "Bed", "prep/bed", {0, -250}, {1400, 500});
+  return canvas;
 }
 
 }  // namespace medivane::prefab::prep

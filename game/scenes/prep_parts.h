@@ -34,6 +34,11 @@ inline constexpr mv::Vec2 kChestPiece{-35, 30};
 inline constexpr mv::Vec2 kArm{134, -5};
 inline constexpr mv::Vec2 kArmpit{-120, 25};
 
+// The ward itself: the scene's sound controller and canvas, the background,
+// the patient (blinking now and then) and the bed drawn over the figure, so
+// that the mattress hides the legs and the patient sits in it. Returns the canvas.
+mv::GameObject* Ward(mv::Scene& scene, int patient);
+
 // An empty object at `at` with a uniform scale.
 mv::GameObject* Holder(mv::GameObject* parent, const char* name, mv::Vec2 at, float scale = 1);
 // A picture that lets the pointer through.

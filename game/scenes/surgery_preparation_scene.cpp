@@ -80,14 +80,7 @@ void BuildSurgeryPreparation(mv::Scene& scene, int patient) {
     mv::Log::Error("SurgeryPreperation: there is no patient " + std::to_string(patient) + "; showing patient 1");
     patient = 1;
   }
-  prefab::SoundControllerObject(scene);
-  mv::GameObject* canvas = prefab::Canvas(scene);
-  prep::Art(canvas, "Background", "prep/background", {0, 0}, {1920, 1080});
-  prefab::PatientParts figure =
-      prefab::PatientFigure(canvas, patient, prep::kPatientAt.x, prep::kPatientAt.y, prep::kPatientScale);
-  prefab::AddIdleBlink(figure, patient, 3.3);
-  // The bed over the figure: the mattress hides the legs, so the patient sits in it.
-  prep::Art(canvas, "Bed", "prep/bed", {0, -250}, {1400, 500});
+  mv::GameObject* canvas = prep::Ward(scene, patient);
   const prep::CheckTargets targets = prep::PatientTargets(canvas, patient);
   const prep::CheckMachines machines = prep::PlaceCheckMachines(canvas);
 
