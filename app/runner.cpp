@@ -10,7 +10,7 @@
 #include "engine/prefs/preference_store.h"
 #include "game/autopilot/autopilot.h"
 #include "game/scenes/scene_registry.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 
 #ifndef MEDIVANE_VERSION
 #define MEDIVANE_VERSION "0.0.0"
@@ -84,6 +84,7 @@ int Main(const std::vector<std::string>& args) {
   }
 
   mv::EngineConfig config;
+  config.appName = kAppName;
   if (!o.dataDir.empty()) {
     std::error_code ec;
     config.dataDir = std::filesystem::absolute(o.dataDir, ec);
@@ -94,8 +95,8 @@ int Main(const std::vector<std::string>& args) {
   }
   if (o.notifications) {
     // Reads the stored reminder schedule; no engine and no window.
-    const auto dir = mv::PreferenceStore::DefaultDataDir(config.dataDir.string());
-    return mv::PrintNotificationSchedule(dir, std::cout, std::cerr);
+    const auto dir = mv::PreferenceStore::DefaultDataDir(config.dataDir.string(), config.appName);
+    return mv::PrintNotificationSchedule(dir, std::cout, std::cerr, config.appName);
   }
   config.seed = o.seed;
   mv::Engine engine(config);

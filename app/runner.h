@@ -8,6 +8,9 @@
 
 namespace medivane::app {
 
+// The program's name: its folder in the user's data directory.
+inline constexpr const char* kAppName = "medivane";
+
 // Runs the game; returns the process exit code.
 int Main(const std::vector<std::string>& args);
 

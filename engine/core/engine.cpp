@@ -53,7 +53,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     frame = Time::frameCount();
     time = Time::time();
   });
-  dataDir_ = PreferenceStore::DefaultDataDir(config_.dataDir.string());
+  dataDir_ = PreferenceStore::DefaultDataDir(config_.dataDir.string(), config_.appName);
   active_ = std::make_unique<Scene>("");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", true);
   scheduler_ = std::make_unique<Scheduler>();

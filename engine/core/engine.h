@@ -61,7 +61,10 @@ class Scene {
 using SceneBuilder = std::function<void(Scene&)>;
 
 struct EngineConfig {
-  std::filesystem::path dataDir;     // empty: the user's data directory
+  std::filesystem::path dataDir;     // empty: the user's data directory for appName
+  // The app's name: its folder in the user's data directory. Without one
+  // (and without dataDir) nothing is written to disk.
+  std::string appName;
   std::uint64_t seed = 1;
   double frameStep = 1.0 / 60.0;     // headless frame step
   double maxDeltaTime = 0.1;         // a real frame longer than this counts as this

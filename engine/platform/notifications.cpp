@@ -404,9 +404,9 @@ std::string DescribeNotificationSchedule(const NotificationSchedule& s, WallTime
   return out.str();
 }
 
-int PrintNotificationSchedule(const fs::path& dataDir, std::ostream& out, std::ostream& err) {
+int PrintNotificationSchedule(const fs::path& dataDir, std::ostream& out, std::ostream& err, const std::string& appName) {
   if (dataDir.empty()) {
-    err << "medivane: there is no data directory (set HOME or XDG_DATA_HOME, or give --data-dir)\n";
+    err << appName << ": there is no data directory (set HOME or XDG_DATA_HOME, or give --data-dir)\n";
     return 1;
   }
   const fs::path file = dataDir / StoredNotificationService::kFileName;
@@ -414,7 +414,7 @@ int PrintNotificationSchedule(const fs::path& dataDir, std::ostream& out, std::o
   std::string error;
   switch (ReadNotificationFile(file, s, error)) {
     case ScheduleRead::Damaged:
-      err << "medivane: " << file.string() << " cannot be read: " << error << "\n";
+      err << appName << ": " << file.string() << " cannot be read: " << error << "\n";
       return 1;
     case ScheduleRead::Missing:
     case ScheduleRead::Ok:

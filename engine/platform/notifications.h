@@ -143,7 +143,8 @@ std::string DescribeNotificationSchedule(const NotificationSchedule& s, WallTime
 // Prints the schedule stored in `dataDir` to `out` (problems to `err`).
 // Returns the exit code: 0 when it was shown (also when nothing is
 // scheduled), 1 when there is no data directory or the file is damaged.
-int PrintNotificationSchedule(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err);
+int PrintNotificationSchedule(const std::filesystem::path& dataDir, std::ostream& out, std::ostream& err,
+                              const std::string& appName);
 
 // "2025-03-04T17:08:09Z" and "2025-03-04 18:08:09 CET" (the local time zone).
 std::string FormatWallTimeUtc(WallTime t);

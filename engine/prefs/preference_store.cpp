@@ -474,12 +474,14 @@ bool PreferenceStore::Save() {
   return true;
 }
 
-std::filesystem::path PreferenceStore::DefaultDataDir(const std::string& overrideDir) {
+std::filesystem::path PreferenceStore::DefaultDataDir(const std::string& overrideDir, const std::string& appName) {
   if (!overrideDir.empty()) return fs::path(overrideDir);
+  // A name that is no plain folder name could point the data anywhere.
+  if (appName.empty() || appName == "." || appName == ".." || appName.find('/') != std::string::npos) return {};
   const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "medivane";
+  if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / appName;
   const char* home = std::getenv("HOME");
-  if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / "medivane";
+  if (home && fs::path(home).is_absolute()) return fs::path(home) / ".local" / "share" / appName;
   return {};
 }
 

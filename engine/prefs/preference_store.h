@@ -57,7 +57,7 @@ class PreferenceStore {
   // $XDG_DATA_HOME/medivane when XDG_DATA_HOME is an absolute path (a relative
   // one is ignored); else $HOME/.local/share/medivane when HOME is absolute;
   // else an empty path (which the store refuses to write to).
-  static std::filesystem::path DefaultDataDir(const std::string& overrideDir = "");
+  static std::filesystem::path DefaultDataDir(const std::string& overrideDir, const std::string& appName);
 
  private:
   using Value = std::variant<int, std::string>;

@@ -12,8 +12,8 @@
 #include "engine/ui/particle_effect.h"
 #include "game/services/ads_wrapper.h"
 #include "game/services/analytics_events.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/panel_animation.h"
 

@@ -19,6 +19,7 @@
 
 #include "engine/core/behaviour.h"
 #include "game/tools/sp_drag_tool.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -59,7 +60,7 @@ class ANG_rod : public SP_DragTool {
 
   static constexpr const char* kTarget = "RodCollider";
   static constexpr int kSlot = 5;
-  static constexpr const char* kNextScene = "CharacterSelection";
+  static constexpr const char* kNextScene = scene_names::kCharacterSelection;
   static constexpr mv::Vec3 kPlacedAt{4, -77, 0};  // local to the target
   static constexpr float kPumpStep = 0.1f;
   static constexpr float kOpenScale = 1.0f;        // the stent's x scale that ends pumping

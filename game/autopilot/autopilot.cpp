@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "game/tools/drag_tool.h"
 #include "game/tools/tool_tags.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -174,9 +175,9 @@ bool Autopilot::TapARow() {
 void Autopilot::Decide() {
   if (TapARow()) return;
   std::string menuButton;
-  if (scene_ == "MainMenu") menuButton = "PlayButton";
-  if (scene_ == "CharacterSelection") menuButton = "Patients/Character" + std::to_string(options_.patient);
-  if (scene_ == "GPSelectionScreen") menuButton = "Scroller/GamePlay" + std::to_string(options_.gameplay);
+  if (scene_ == scene_names::kMainMenu) menuButton = "PlayButton";
+  if (scene_ == scene_names::kCharacterSelection) menuButton = "Patients/Character" + std::to_string(options_.patient);
+  if (scene_ == scene_names::kGPSelectionScreen) menuButton = "Scroller/GamePlay" + std::to_string(options_.gameplay);
   if (!menuButton.empty()) {
     // A locked patient or gameplay takes the tap but leads nowhere: after a
     // few tries the autopilot says so once and waits on this screen.

@@ -15,6 +15,7 @@
 #include "game/scenes/sound_controller_prefab.h"
 #include "game/services/rewarded_ad_button.h"
 #include "game/shell/character_sel_manager.h"
+#include "game/common/scene_names.h"
 
 namespace medivane::scenes {
 namespace {
@@ -78,7 +79,7 @@ void BuildCharacterSelection(mv::Scene& scene) {
     manager->rewarded_buttons.emplace_back(unlock);
   }
 
-  prefab::BackButton(canvas, "MainMenu");
+  prefab::BackButton(canvas, scene_names::kMainMenu);
   prefab::SelectionOverlays(scene, canvas);
 }
 

@@ -16,6 +16,7 @@
 #include "game/scenes/selection_prefabs.h"
 #include "game/scenes/sound_controller_prefab.h"
 #include "game/shell/selection_manager.h"
+#include "game/common/scene_names.h"
 
 namespace medivane::scenes {
 namespace {
@@ -119,7 +120,7 @@ void BuildGPSelectionScreen(mv::Scene& scene) {
 
   ScrollArrow(canvas, list, "ArrowLeft", "select/arrow_left", -860, -1);
   ScrollArrow(canvas, list, "ArrowRight", "select/arrow_right", 860, +1);
-  prefab::BackButton(canvas, "CharacterSelection");
+  prefab::BackButton(canvas, scene_names::kCharacterSelection);
 
   // The loading picture lies over the whole screen (and takes every tap) once shown.
   mv::GameObject* loading = scene.CreateObject("LoadingScreen");

@@ -12,7 +12,8 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/shell_prefabs.h"
 #include "game/scenes/sound_controller_prefab.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
+#include "game/common/scene_names.h"
 
 namespace medivane::scenes {
 
@@ -28,7 +29,7 @@ void BuildHeartTransplantStandIn(mv::Scene& scene) {
   prefab::AddIdleBlink(figure, patient, 3.1);
 
   prefab::SettingsControlOptions settings;
-  settings.homeScene = "MainMenu";
+  settings.homeScene = scene_names::kMainMenu;
   prefab::SettingsControl(canvas, settings);
   prefab::QuitPopup(canvas, false);
   prefab::AdsLayer(scene);

@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/ui/button.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 class GpTimer;
@@ -30,7 +31,7 @@ namespace medivane::prefab {
 // ---- settings control (SettingsButton) --------------------------------------
 
 struct SettingsControlOptions {
-  std::string homeScene = "CharacterSelection";  // where the home buttons lead
+  std::string homeScene = scene_names::kCharacterSelection;  // where the home buttons lead
   mv::Vec2 gear{840, 345};        // the gear, top right under the top banner
   mv::Vec2 pauseButton{-840, 345};
   float homeOffset = -170;        // the fan: home slides left, music slides down
@@ -60,7 +61,7 @@ SettingsControlParts SettingsControl(mv::GameObject* parent, const SettingsContr
 // ---- simple pause popup (PauseBtn) ------------------------------------------
 
 struct PausePopupOptions {
-  std::string homeScene = "CharacterSelection";
+  std::string homeScene = scene_names::kCharacterSelection;
   std::string restartScene;       // empty: no restart button
   mv::Vec2 pauseButton{-840, 180};
 };

@@ -17,6 +17,7 @@
 #include "game/shell/gp_timer.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/panel_animation.h"
+#include "game/common/scene_names.h"
 
 namespace medivane::scenes {
 namespace {
@@ -92,11 +93,11 @@ void BuildPrefabTest(mv::Scene& scene) {
   wellDone.done->GetComponent<mv::Button>()->Bind(demoObject, "CloseWellDone");
 
   prefab::PausePopupOptions pauseOptions;
-  pauseOptions.homeScene = "MainMenu";
-  pauseOptions.restartScene = "PrefabTest";
+  pauseOptions.homeScene = scene_names::kMainMenu;
+  pauseOptions.restartScene = scene_names::kPrefabTest;
   prefab::PausePopup(canvas, pauseOptions);
   prefab::SettingsControlOptions settingsOptions;
-  settingsOptions.homeScene = "MainMenu";
+  settingsOptions.homeScene = scene_names::kMainMenu;
   prefab::SettingsControl(canvas, settingsOptions);
   prefab::QuitPopup(canvas, false);
 

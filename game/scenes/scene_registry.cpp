@@ -3,21 +3,22 @@
 #include <string>
 
 #include "game/scenes/scenes.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
 void RegisterGameScenes(mv::Engine& engine) {
-  engine.RegisterScene("Splash", scenes::BuildSplash);
-  engine.RegisterScene("MainMenu", scenes::BuildMainMenu);
-  engine.RegisterScene("CharacterSelection", scenes::BuildCharacterSelection);
-  engine.RegisterScene("GPSelectionScreen", scenes::BuildGPSelectionScreen);
-  engine.RegisterScene("PrefabTest", scenes::BuildPrefabTest);
+  engine.RegisterScene(scene_names::kSplash, scenes::BuildSplash);
+  engine.RegisterScene(scene_names::kMainMenu, scenes::BuildMainMenu);
+  engine.RegisterScene(scene_names::kCharacterSelection, scenes::BuildCharacterSelection);
+  engine.RegisterScene(scene_names::kGPSelectionScreen, scenes::BuildGPSelectionScreen);
+  engine.RegisterScene(scene_names::kPrefabTest, scenes::BuildPrefabTest);
   for (int patient = 1; patient <= 5; ++patient)
-    engine.RegisterScene("SurgeryPreperation_" + std::to_string(patient),
+    engine.RegisterScene(scene_names::SurgeryPreparation(patient),
                          [patient](mv::Scene& s) { scenes::BuildSurgeryPreparation(s, patient); });
-  engine.RegisterScene("5_HeartTransplant", scenes::BuildHeartTransplantStandIn);
+  engine.RegisterScene(scene_names::kHeartTransplant, scenes::BuildHeartTransplantStandIn);
   for (int patient = 1; patient <= 5; ++patient)
-    engine.RegisterScene("Angina_Char" + std::to_string(patient),
+    engine.RegisterScene(scene_names::Angina(patient),
                          [patient](mv::Scene& s) { scenes::BuildAngina(s, patient); });
 }
 

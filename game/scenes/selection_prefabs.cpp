@@ -7,6 +7,7 @@
 #include "game/scenes/prefab_helpers.h"
 #include "game/scenes/shell_prefabs.h"
 #include "game/scenes/sound_controller_prefab.h"
+#include "game/common/scene_names.h"
 
 namespace medivane::prefab {
 namespace {
@@ -42,7 +43,7 @@ void PopOnClick(mv::Button& button) {
 
 void SelectionOverlays(mv::Scene& scene, mv::GameObject* canvas) {
   SettingsControlOptions options;
-  options.homeScene = "MainMenu";
+  options.homeScene = scene_names::kMainMenu;
   options.gear = {840, kSelectionTopRowY};
   SettingsControlParts settings = SettingsControl(canvas, options);
   if (settings.pauseButton) settings.pauseButton->SetActive(false);

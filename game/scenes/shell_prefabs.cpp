@@ -6,7 +6,7 @@
 #include "engine/ui/audio_source.h"
 #include "engine/ui/image.h"
 #include "game/scenes/prefab_helpers.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/shell/eye_close_anim.h"
 #include "game/shell/fade.h"
 #include "game/shell/fill_image_anim.h"

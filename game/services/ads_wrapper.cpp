@@ -10,7 +10,7 @@
 #include "game/services/vexa_ads_manager.h"
 #include "game/services/vexa_app_open_ad.h"
 #include "game/services/vexa_consent_dialog.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_utils.h"
 
 namespace medivane {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/platform/ads.h"
-#include "game/shell/my_constants.h"
+#include "game/common/my_constants.h"
 
 namespace medivane {
 

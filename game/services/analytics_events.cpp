@@ -1,7 +1,7 @@
 #include "game/services/analytics_events.h"
 
 #include "engine/platform/analytics.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 
 namespace medivane {
 

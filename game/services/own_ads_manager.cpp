@@ -5,7 +5,7 @@
 #include "engine/core/random.h"
 #include "engine/prefs/preference_store.h"
 #include "game/services/open_link.h"
-#include "game/shell/my_constants.h"
+#include "game/common/my_constants.h"
 
 namespace medivane {
 

@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "game/services/ads_wrapper.h"
 #include "game/services/house_ad_network.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_utils.h"
 
 namespace medivane {
 

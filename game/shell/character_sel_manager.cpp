@@ -7,12 +7,13 @@
 #include "engine/core/time.h"
 #include "game/services/ads_wrapper.h"
 #include "game/services/analytics_events.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/shell/fade.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/shell/selection_support.h"
 #include "game/shell/sound_controller.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -56,7 +57,7 @@ void CharacterSelManager::CharacterClicked(int tag) {
 mv::Routine CharacterSelManager::Changescene() {
   co_await mv::Wait(kChangeSceneDelay);
   AnalyticsEvents::Changescene();
-  mv::SceneManager::LoadScene("GPSelectionScreen");
+  mv::SceneManager::LoadScene(scene_names::kGPSelectionScreen);
 }
 
 void CharacterSelManager::UnlockCharacter(int ch_no) {

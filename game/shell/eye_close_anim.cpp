@@ -1,6 +1,6 @@
 #include "game/shell/eye_close_anim.h"
 
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 
 namespace medivane {
 

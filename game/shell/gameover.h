@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/image.h"
 #include "game/shell/sound_controller.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -34,7 +35,7 @@ class Gameover : public mv::Behaviour {
   void HomeClick();
   mv::Routine HomeClick_E();
 
-  static constexpr const char* kHomeScene = "CharacterSelection";
+  static constexpr const char* kHomeScene = scene_names::kCharacterSelection;
 };
 
 }  // namespace medivane

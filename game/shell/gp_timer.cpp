@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/shell/gameover.h"
 #include "game/shell/overlay_support.h"
 

@@ -4,8 +4,9 @@
 // a fade, the loading screen, the bottom medium rectangle and a second fade
 // to "CharacterSelection", 4.4 s after the tap.
 #include "engine/core/game_object.h"
-#include "game/shell/singleton.h"
+#include "game/common/singleton.h"
 #include "game/shell/sound_controller.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -61,7 +62,7 @@ class MainScreen : public Singleton<MainScreen> {
   static constexpr double kPulseAfterSlide = 0.2;
   static constexpr double kFadeCover = 0.7;
   static constexpr double kLoadingHold = 1.5;
-  static constexpr const char* kNextScene = "CharacterSelection";
+  static constexpr const char* kNextScene = scene_names::kCharacterSelection;
 };
 
 }  // namespace medivane

@@ -5,7 +5,6 @@
 #include "engine/core/time.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
-#include "game/tools/sp_manager.h"
 
 namespace medivane {
 
@@ -28,8 +27,8 @@ void NurseStory::Start() {
     mv::Log::Error("NurseStory on '" + gameObject().name + "': child 1 must be the nurse (an Image) with the bubble as its child 0");
   _soundcontroller =
       SoundController::_sc ? SoundController::_sc : mv::Ref<SoundController>(mv::FindObjectOfType<SoundController>());
-  _manager = mv::FindObjectOfType<SP_Manager>();
-  if (!_manager) mv::Log::Error("NurseStory: the scene has no SP_Manager to bring the first tool in");
+  _manager = mv::FindObjectOfType<ToolSlots>();
+  if (!_manager) mv::Log::Error("NurseStory: the scene has no tool manager to bring the first tool in");
   strOfTxt = txtString->text;
   txtString->text.clear();
   if (strOfTxt.empty()) mv::Log::Error("NurseStory: the story text is empty; the bubble closes as soon as it opens");

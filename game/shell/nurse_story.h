@@ -15,11 +15,10 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/ui/image.h"
+#include "game/common/tool_slots.h"
 #include "game/shell/sound_controller.h"
 
 namespace medivane {
-
-class SP_Manager;
 
 class NurseStory : public mv::Behaviour {
   MV_SCRIPT(NurseStory)
@@ -43,7 +42,7 @@ class NurseStory : public mv::Behaviour {
   float wordsPerSecond = 2;
   float timeElapsed = 0;
   mv::Ref<SoundController> _soundcontroller;
-  mv::Ref<SP_Manager> _manager;
+  mv::Ref<ToolSlots> _manager;
 
   void Start() override;
   // Types the text while textAnimBool is set.

@@ -6,7 +6,7 @@
 // isPauseEnable while its pause is up, so that closing the popup leaves the
 // game paused.
 #include "engine/core/game_object.h"
-#include "game/shell/singleton.h"
+#include "game/common/singleton.h"
 
 namespace medivane {
 

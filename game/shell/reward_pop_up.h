@@ -12,6 +12,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/ui/animation_player.h"
 #include "game/shell/sound_controller.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -36,7 +37,7 @@ class RewardPopUp : public mv::Behaviour {
   mv::Routine ChangeScene_E();
 
   static constexpr const char* kClip = "GiftAnimation";
-  static constexpr const char* kNextScene = "CharacterSelection";
+  static constexpr const char* kNextScene = scene_names::kCharacterSelection;
 };
 
 }  // namespace medivane

@@ -7,10 +7,11 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "game/services/analytics_events.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/shell/fade.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
+#include "game/common/scene_names.h"
 #include "game/shell/selection_support.h"
 #include "game/shell/sound_controller.h"
 
@@ -26,7 +27,7 @@ bool SelectionManager::IsOpen(int g) {
 }
 
 std::string SelectionManager::FirstSceneOf(int gameplay, int patient) {
-  return (gameplay == 1 ? "Angina_Char" : "SurgeryPreperation_") + std::to_string(patient);
+  return scene_names::FirstOfGameplay(gameplay, patient);
 }
 
 void SelectionManager::Start() {

@@ -8,10 +8,11 @@
 #include "game/services/analytics_events.h"
 #include "game/services/links.h"
 #include "game/services/open_link.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/sound_controller.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -91,7 +92,7 @@ void SettingsButton::HomeButtonClick(std::string scene) {
 
 void SettingsButton::Mainmenu() {
   AnalyticsEvents::Mainmenu();
-  mv::SceneManager::LoadScene("MainMenu");
+  mv::SceneManager::LoadScene(scene_names::kMainMenu);
 }
 
 void SettingsButton::RateButtonClick() {

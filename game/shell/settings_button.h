@@ -16,7 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/image.h"
-#include "game/shell/singleton.h"
+#include "game/common/singleton.h"
 #include "game/shell/sound_controller.h"
 
 namespace medivane {

@@ -1,8 +1,8 @@
 #include "game/shell/sfx_button.h"
 
 #include "engine/core/engine.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/sound_controller.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 
 namespace medivane {
 

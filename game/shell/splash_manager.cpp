@@ -2,8 +2,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
+#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -21,7 +22,7 @@ mv::Routine SplashManager::ChangeScene() {
   mv::Log::Debug("-- Loading Main Scene --");
   co_await mv::Wait(0.2);
   co_await mv::Wait(0.2);
-  mv::SceneManager::LoadScene("MainMenu");
+  mv::SceneManager::LoadScene(scene_names::kMainMenu);
 }
 
 }  // namespace medivane

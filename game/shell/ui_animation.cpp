@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/tween/sequence.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/shell/sound_controller.h"
 
 namespace medivane {

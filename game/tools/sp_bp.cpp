@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_component.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/tools/tool_tags.h"
 
 namespace medivane {

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "game/services/ads_wrapper.h"
 #include "game/services/analytics_events.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/panel_animation.h"
 #include "game/tools/tool_tags.h"

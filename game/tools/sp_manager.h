@@ -23,11 +23,13 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/ui/particle_effect.h"
+#include "game/common/scene_names.h"
+#include "game/common/tool_slots.h"
 #include "game/shell/sound_controller.h"
 
 namespace medivane {
 
-class SP_Manager : public mv::Behaviour {
+class SP_Manager : public ToolSlots {
   MV_SCRIPT(SP_Manager)
  public:
   static void RegisterMethods(mv::MethodTableBuilder<SP_Manager>& m);
@@ -49,7 +51,7 @@ class SP_Manager : public mv::Behaviour {
 
   // Brings the tool of slot n in and makes it usable; slides the previous
   // tool out (except for slot 0) and calls Enable by name 0.5 s later.
-  void EnableTool(int n);
+  void EnableTool(int n) override;
   // Slides `tool` into the middle of its slot with a particle burst and a sound.
   void Enable();
   // Step sequence: a short scale bump of `target` and back to the scale it had.
@@ -71,7 +73,7 @@ class SP_Manager : public mv::Behaviour {
   mv::Routine ChangeScene_E();
 
   // ---- fixed values ----
-  static constexpr const char* kSurgeryScene = "5_HeartTransplant";
+  static constexpr const char* kSurgeryScene = scene_names::kHeartTransplant;
   static constexpr double kEnableDelay = 0.5;        // EnableTool -> Enable
   static constexpr float kSlideOutX = 500;           // where a used tool leaves to (local x)
   static constexpr double kSlideOutDelay = 0.26;

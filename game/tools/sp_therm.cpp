@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 
 namespace medivane {
 

@@ -16,9 +16,9 @@
 #include "game/autopilot/autopilot.h"
 #include "game/scenes/ads_prefab.h"
 #include "game/scenes/scene_registry.h"
-#include "game/shell/constans.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/constans.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {

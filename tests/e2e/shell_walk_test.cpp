@@ -11,7 +11,7 @@
 #include "engine/prefs/preference_store.h"
 #include "game/scenes/ads_prefab.h"
 #include "game/scenes/scene_registry.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {

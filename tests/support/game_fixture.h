@@ -8,9 +8,9 @@
 #include "engine/platform/url_opener.h"
 #include "game/scenes/ads_prefab.h"
 #include "game/services/ads_wrapper.h"
-#include "game/shell/constans.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/constans.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "support/engine_fixture.h"
 
 namespace mvtest {

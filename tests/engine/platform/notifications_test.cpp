@@ -308,14 +308,14 @@ TEST(NotificationDescribeTest, RepeatIntervalsAreShownInTheirLargestWholeUnit) {
 
 TEST_F(NotificationsTest, PrintingSaysSoWhenNothingIsScheduled) {
   std::ostringstream out, err;
-  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out, err), 0);  // no file at all
+  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out, err, "medivane"), 0);  // no file at all
   EXPECT_EQ(out.str(), "No notification is scheduled.\n");
   StoredNotificationService svc(file());
   svc.RegisterChannel(Reminders());
   svc.SendNotification(Daily("x", kNoon), "reminders");
   svc.CancelAllNotifications();
   std::ostringstream out2;
-  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out2, err), 0);  // a file with nothing in it
+  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out2, err, "medivane"), 0);  // a file with nothing in it
   EXPECT_EQ(out2.str(), "No notification is scheduled.\n");
   EXPECT_EQ(err.str(), "");
 }
@@ -323,12 +323,12 @@ TEST_F(NotificationsTest, PrintingSaysSoWhenNothingIsScheduled) {
 TEST_F(NotificationsTest, PrintingADamagedFileFailsAndLeavesTheFileAlone) {
   std::ofstream(file(), std::ios::binary) << "{ not json";
   std::ostringstream out, err;
-  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out, err), 1);
+  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out, err, "medivane"), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_NE(err.str().find("cannot be read"), std::string::npos);
   EXPECT_EQ(ReadAll(file()), "{ not json");
   std::ostringstream out2, err2;
-  EXPECT_EQ(PrintNotificationSchedule({}, out2, err2), 1);
+  EXPECT_EQ(PrintNotificationSchedule({}, out2, err2, "medivane"), 1);
   EXPECT_NE(err2.str().find("no data directory"), std::string::npos);
 }
 

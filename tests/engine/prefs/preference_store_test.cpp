@@ -467,7 +467,7 @@ TEST_F(DefaultDataDirTest, FollowsOverrideThenXdgThenHome) {
                  " HOME=" + c.home.value_or("<unset>"));
     Set("XDG_DATA_HOME", c.xdg);
     Set("HOME", c.home);
-    EXPECT_EQ(PreferenceStore::DefaultDataDir(c.overrideDir), fs::path(c.expected));
+    EXPECT_EQ(PreferenceStore::DefaultDataDir(c.overrideDir, "medivane"), fs::path(c.expected));
   }
 }
 

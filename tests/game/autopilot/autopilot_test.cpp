@@ -18,9 +18,9 @@
 #include "game/shell/panel_animation.h"
 #include "engine/ui/button.h"
 #include "game/scenes/scene_registry.h"
-#include "game/shell/constans.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/constans.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/tools/sp_manager.h"
 #include "support/engine_fixture.h"
 

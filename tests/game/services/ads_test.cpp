@@ -24,7 +24,7 @@
 #include "game/services/vexa_ads_manager.h"
 #include "game/services/vexa_app_open_ad.h"
 #include "game/services/vexa_consent_dialog.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_utils.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {

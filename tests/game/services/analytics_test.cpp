@@ -11,7 +11,7 @@
 #include "game/scenes/services_prefab.h"
 #include "game/services/analytics_events.h"
 #include "game/services/fire_base_custom_callings.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {

@@ -18,7 +18,7 @@
 #include "game/services/cross_promotion_manager.h"
 #include "game/services/links.h"
 #include "game/services/own_ads_manager.h"
-#include "game/shell/my_constants.h"
+#include "game/common/my_constants.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {

@@ -16,9 +16,9 @@
 #include "engine/platform/url_opener.h"
 #include "engine/ui/image.h"
 #include "game/scenes/scene_registry.h"
-#include "game/shell/constans.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/constans.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "support/engine_fixture.h"
 
 namespace medivane::menutest {

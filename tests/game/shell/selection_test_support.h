@@ -24,10 +24,10 @@
 #include "game/scenes/scene_registry.h"
 #include "game/services/ads_wrapper.h"
 #include "game/services/house_ad_network.h"
-#include "game/shell/constans.h"
+#include "game/common/constans.h"
 #include "game/shell/fade.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "support/game_fixture.h"
 
 namespace medivane::selectiontest {

@@ -15,8 +15,8 @@
 #include "engine/ui/audio_source.h"
 #include "engine/ui/button.h"
 #include "game/scenes/sound_controller_prefab.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/shell/sound_controller.h"
 #include "support/engine_fixture.h"
 

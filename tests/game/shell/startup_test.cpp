@@ -5,10 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "game/scenes/scene_registry.h"
-#include "game/shell/constans.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
-#include "game/shell/singleton.h"
+#include "game/common/constans.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
+#include "game/common/singleton.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {

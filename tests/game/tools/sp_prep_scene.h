@@ -24,9 +24,9 @@
 #include "game/scenes/sound_controller_prefab.h"
 #include "game/scenes/tool_prefabs.h"
 #include "game/services/ads_wrapper.h"
-#include "game/shell/constans.h"
-#include "game/shell/my_constants.h"
-#include "game/shell/my_utils.h"
+#include "game/common/constans.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/tools/sp_manager.h"
 #include "support/game_fixture.h"
 

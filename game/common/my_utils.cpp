@@ -1,4 +1,4 @@
-#include "game/shell/my_utils.h"
+#include "game/common/my_utils.h"
 
 #include "engine/core/engine.h"
 #include "engine/prefs/preference_store.h"
