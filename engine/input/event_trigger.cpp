@@ -27,6 +27,16 @@ void EventTrigger::Add(PointerEvent e, GameObject* target, std::string method, A
   Remask();
 }
 
+void EventTrigger::AddBinding(PointerEvent e, CallBinding call) {
+  if (!call.target) {
+    Log::Error(std::string("EventTrigger on '") + gameObject().name + "': no script to call " + call.method + " on (" +
+               PointerEventName(e) + "); binding ignored");
+    return;
+  }
+  entries_.push_back({e, std::move(call)});
+  Remask();
+}
+
 void EventTrigger::AddListener(PointerEvent e, Listener fn) {
   if (!fn) return;
   listeners_.push_back({e, std::move(fn)});

@@ -38,9 +38,15 @@ class EventTrigger : public Behaviour, public PointerHandler {
 
   void Add(PointerEvent e, GameObject* target, std::string method);
   void Add(PointerEvent e, GameObject* target, std::string method, Arg arg);
+  // Typed: `fn` of `script`, with the given arguments bound.
+  template <class T, class... P, class... A>
+  void Add(PointerEvent e, T* script, void (T::*fn)(P...), A&&... args) {
+    AddBinding(e, CallBinding::To(script, fn, std::forward<A>(args)...));
+  }
   // Engine-side listeners (they get the event's data).
   void AddListener(PointerEvent e, Listener fn);
   void Clear(PointerEvent e);
+  void AddBinding(PointerEvent e, CallBinding call);
 
   const std::vector<Entry>& entries() const { return entries_; }
   PointerEventMask HandledPointerEvents() const override { return mask_; }

@@ -4,7 +4,13 @@
 
 namespace mv {
 
+void CallBinding::LogGoneTarget(const char* script) { Log::Error(std::string("Button: the ") + script + " it calls is gone"); }
+
 void CallBinding::Fire() const {
+  if (direct) {
+    direct();
+    return;
+  }
   GameObject* g = target.get();
   if (!g) {
     Log::Error("Button: the object for " + method + " is gone");
