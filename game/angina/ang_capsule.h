@@ -40,6 +40,8 @@ class ANG_capsule : public SP_DragTool {
   static constexpr const char* kTarget = "CapsuleCollider";
   static constexpr int kSlot = 4;
   static constexpr int kNextSlot = 5;
+  static int NextSlot(int /*gameplay*/) { return kNextSlot; }
+  static int HintFor(int /*gameplay*/) { return kSlot; }
   static constexpr mv::Vec3 kSwallowAt{-2.6f, 1.6f, 0};  // local to the mouth
   static constexpr double kSwallowSeconds = 0.3;
   static constexpr double kWaitSeconds = 10.0;           // the hand turns this long

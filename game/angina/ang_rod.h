@@ -60,6 +60,9 @@ class ANG_rod : public SP_DragTool {
 
   static constexpr const char* kTarget = "RodCollider";
   static constexpr int kSlot = 5;
+  // The last tool of gameplay 1: it ends the scene with the well-done popup.
+  static int NextSlot(int /*gameplay*/) { return kEndsScene; }
+  static int HintFor(int /*gameplay*/) { return kSlot; }
   static constexpr const char* kNextScene = scene_names::kCharacterSelection;
   static constexpr mv::Vec3 kPlacedAt{4, -77, 0};  // local to the target
   static constexpr float kPumpStep = 0.1f;

@@ -6,6 +6,10 @@
 
 namespace medivane {
 
+// What a tool's return step names when it brings no next slot in: it ends
+// the scene itself (the way on to the surgery, the well-done popup).
+inline constexpr int kEndsScene = -1;
+
 class ToolSlots : public mv::Behaviour {
  public:
   virtual void EnableTool(int n) = 0;

@@ -1,5 +1,6 @@
 #include "game/tools/drag_tool.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -132,6 +133,18 @@ void DragTool::MoveBackIntoSlot(bool rotateBack, double seconds, mv::Ease ease) 
   self.SetParent(bottom_tray.operator->(), true);
   mv::Tween::MoveLocal(&self, returnPosition, seconds).Ease(ease);
   if (rotateBack) mv::Tween::RotateLocal(&self, 0.f, seconds).Ease(ease);
+}
+
+void DragTool::TiltLocal(float degrees, double seconds, mv::Ease ease) {
+  mv::GameObject& self = gameObject();
+  mv::Tween::RotateLocal(&self, NearestTurn(self.transform.localRotation(), degrees), seconds).Ease(ease);
+}
+
+float DragTool::NearestTurn(float from, float target) {
+  float d = std::fmod(target - from, 360.f);
+  if (d > 180.f) d -= 360.f;
+  if (d < -180.f) d += 360.f;
+  return from + d;
 }
 
 }  // namespace medivane

@@ -153,6 +153,15 @@ class DragTool : public mv::Behaviour {
   // The return step's move: child of bottom_tray again (world position kept),
   // then (local) to returnPosition in `seconds`, and to z 0 when `rotateBack`.
   void MoveBackIntoSlot(bool rotateBack, double seconds = 0.3, mv::Ease ease = mv::Ease::OutExpo);
+  // Tilts the tool (local z) to `degrees` the short way round: to 350 from 0
+  // it turns 10 degrees back, to the angle -10, instead of a whole turn.
+  void TiltLocal(float degrees, double seconds, mv::Ease ease);
+
+ public:
+  // The angle equal to `target` (up to whole turns) that lies nearest `from`.
+  static float NearestTurn(float from, float target);
+
+ protected:
 
  private:
   void TryTake(mv::BoxCollider2D& other);

@@ -17,7 +17,7 @@ void SP_BP::Start() {
   if (!_bpmachine) mv::Log::Error("SP_BP on '" + gameObject().name + "': the scene has no SP_BPMachine");
 }
 
-int SP_BP::HintIndex() const { return Constans::GP_NO == 1 ? 3 : 2; }
+int SP_BP::HintIndex() const { return HintFor(Constans::GP_NO); }
 
 bool SP_BP::SnapFor(int charNo, mv::Vec3& at) {
   switch (charNo) {
@@ -50,7 +50,7 @@ mv::Routine SP_BP::BPBack() {
   if (Constans::GP_NO == 1)
     StartCoroutine("EnablePopup");
   else
-    EnableNext(3);
+    EnableNext(NextSlot(Constans::GP_NO));
 }
 
 mv::Routine SP_BP::EnablePopup() {
@@ -62,7 +62,7 @@ mv::Routine SP_BP::EnablePopup() {
   co_await mv::Wait(kReportSeconds);
   if (tween) tween->PlayReverse();
   co_await mv::Wait(0.5);
-  EnableNext(4);
+  EnableNext(NextSlot(Constans::GP_NO));
 }
 
 }  // namespace medivane

@@ -46,6 +46,10 @@ class SP_BP : public SP_DragTool {
   static bool SnapFor(int charNo, mv::Vec3& at);
 
   static constexpr const char* kTarget = "BPCollider";
+  // The slot after the cuff's and its hint, by gameplay: gameplay 1 takes the
+  // pressure after the temperature and goes on to the capsule.
+  static int NextSlot(int gameplay) { return gameplay == 1 ? 4 : 3; }
+  static int HintFor(int gameplay) { return gameplay == 1 ? 3 : 2; }
   static constexpr double kReportSeconds = 5.0;
 
  protected:

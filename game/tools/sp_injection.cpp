@@ -27,7 +27,7 @@ void SP_Injection::OnDrop(mv::GameObject& target) {
   injection_collider = &target;
   TakeOnto(target);
   mv::Tween::MoveLocal(&gameObject(), {-87, 184, 0}, 0.3).Ease(mv::Ease::Linear);
-  mv::Tween::RotateLocal(&gameObject(), 204.f, 0.3).Ease(mv::Ease::Linear);
+  TiltLocal(204.f, 0.3, mv::Ease::Linear);  // the short way round
   if (mv::GameObject* mark = target.child(0))
     mv::Tween::Scale(mark, {1, 1, 1}, 0.1).Delay(0.3).Ease(mv::Ease::Linear);
   else

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/random.h"
+#include "game/common/constans.h"
 #include "engine/tween/tween_component.h"
 
 namespace medivane {
@@ -17,6 +17,8 @@ void SP_Sugar::RegisterMethods(mv::MethodTableBuilder<SP_Sugar>& m) {
   m.Add("BlinkReading", &SP_Sugar::BlinkReading);
   m.Add("moveback_movingsugar", &SP_Sugar::moveback_movingsugar);
 }
+
+int SP_Sugar::HintIndex() const { return HintFor(Constans::GP_NO); }
 
 mv::Routine SP_Sugar::HandPopup_comein() {
   co_await mv::Wait(0.2);
@@ -38,7 +40,8 @@ void SP_Sugar::OnDrop(mv::GameObject& target) {
   // The finger with the meter on it is drawn behind the rest of the hand.
   target.SetAsFirstSibling();
   mv::Tween::MoveLocal(&gameObject(), {-100, -87, 0}, 0.1).Ease(mv::Ease::OutExpo);
-  mv::Tween::RotateLocal(&gameObject(), 318.f, 0.3).Ease(mv::Ease::Linear);
+  // A tilt of 42 degrees, the short way round.
+  TiltLocal(318.f, 0.3, mv::Ease::Linear);
   HideToolHint();
   StartCoroutine("ShowBlood");
 }
@@ -51,31 +54,13 @@ mv::Routine SP_Sugar::ShowBlood() {
   Invoke("SugarReadingStart", 0.3);
 }
 
-void SP_Sugar::SugarReadingStart() {
-  random_reading = mv::Random::Range(kLowest, kHighest + 1);
-  InvokeRepeating("SugarReading", kCountStep, kCountStep);
-  _sc->PlaySugerReding(true);
-}
+void SP_Sugar::SugarReadingStart() { StartReading(kReading, random_reading); }
 
-void SP_Sugar::SugarReading() {
-  ++initial_sugarlevel;
-  sugar_reading->text = std::to_string(initial_sugarlevel);
-  if (initial_sugarlevel == random_reading) {
-    _sc->PlaySugerReding(false);
-    CancelInvoke("SugarReading");
-    StartCoroutine("BlinkReading");
-  }
-}
+void SP_Sugar::SugarReading() { StepReading(kReading, initial_sugarlevel, random_reading, *sugar_reading); }
 
 mv::Routine SP_Sugar::BlinkReading() {
   co_await mv::Wait(1.0);
-  sugar_reading->SetEnabled(false);
-  co_await mv::Wait(0.5);
-  sugar_reading->SetEnabled(true);
-  co_await mv::Wait(0.5);
-  sugar_reading->SetEnabled(false);
-  co_await mv::Wait(0.5);
-  sugar_reading->SetEnabled(true);
+  co_await Blink(sugar_reading, 2, 0.5);
   StartCoroutine("moveback_movingsugar");
 }
 

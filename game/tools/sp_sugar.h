@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "engine/ui/image.h"
-#include "game/tools/sp_drag_tool.h"
+#include "game/common/tool_slots.h"
+#include "game/tools/sp_reading_tool.h"
 
 namespace medivane {
 
-class SP_Sugar : public SP_DragTool {
+class SP_Sugar : public SP_ReadingTool {
   MV_SCRIPT(SP_Sugar)
  public:
   static void RegisterMethods(mv::MethodTableBuilder<SP_Sugar>& m);
@@ -43,11 +44,15 @@ class SP_Sugar : public SP_DragTool {
   static constexpr mv::Vec3 kPopupAway{0, 980, 0};
   static constexpr int kLowest = 160;
   static constexpr int kHighest = 199;
-  static constexpr double kCountStep = 0.1;
+  static constexpr Reading kReading{kLowest, kHighest, "SugarReading", "BlinkReading",
+                                    &SoundController::PlaySugerReding};
+  // The last check: it ends the scene (the way on to the surgery).
+  static int NextSlot(int /*gameplay*/) { return kEndsScene; }
+  static int HintFor(int /*gameplay*/) { return 4; }
 
  protected:
   std::string_view TargetName() const override { return "sugarCollider"; }
-  int HintIndex() const override { return 4; }
+  int HintIndex() const override;
   void OnDrop(mv::GameObject& target) override;
   void OnPickedUp() override { StartCoroutine("HandPopup_comein"); }
   void OnLetGo() override { StartCoroutine("HandPopup_goback"); }

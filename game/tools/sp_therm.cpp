@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/random.h"
 #include "game/common/constans.h"
 
 namespace medivane {
@@ -15,12 +14,12 @@ void SP_Therm::RegisterMethods(mv::MethodTableBuilder<SP_Therm>& m) {
   m.Add("ThermBack", &SP_Therm::ThermBack);
 }
 
-int SP_Therm::HintIndex() const { return Constans::GP_NO == 1 ? 2 : 3; }
-int SP_Therm::NextSlot() { return Constans::GP_NO == 1 ? 3 : 4; }
+int SP_Therm::HintIndex() const { return HintFor(Constans::GP_NO); }
 
 void SP_Therm::Snap(mv::GameObject&) {
   mv::Tween::MoveLocal(&gameObject(), {-70, -50, 0}, 0.2).Ease(mv::Ease::Linear);
-  mv::Tween::RotateLocal(&gameObject(), 350.f, 0.2).Ease(mv::Ease::Linear);
+  // A tilt of 10 degrees, the short way round.
+  TiltLocal(350.f, 0.2, mv::Ease::Linear);
 }
 
 void SP_Therm::Treat(mv::GameObject& target) {
@@ -29,37 +28,21 @@ void SP_Therm::Treat(mv::GameObject& target) {
   _sc->PlayTempSound();
 }
 
-void SP_Therm::ThermTextAnimationStart() {
-  randomNo = mv::Random::Range(kLowest, kHighest + 1);
-  InvokeRepeating("ThermTextAnimation", kCountStep, kCountStep);
-  _sc->PlayTempIncrease(true);
-}
+void SP_Therm::ThermTextAnimationStart() { StartReading(kReading, randomNo); }
 
-void SP_Therm::ThermTextAnimation() {
-  ++upper_reading;
-  ThermText->text = std::to_string(upper_reading);
-  if (upper_reading == randomNo) {
-    _sc->PlayTempIncrease(false);
-    CancelInvoke("ThermTextAnimation");
-    StartCoroutine("BlinkReading");
-  }
-}
+void SP_Therm::ThermTextAnimation() { StepReading(kReading, upper_reading, randomNo, *ThermText); }
 
 mv::Routine SP_Therm::BlinkReading() {
   co_await mv::Wait(0.1);
   _sc->PlayTempAlert();
-  co_await mv::Wait(kBlinkStep);
-  for (int i = 0; i < kBlinks; ++i) {
-    ThermText->SetEnabled(false);
-    co_await mv::Wait(kBlinkStep);
-    ThermText->SetEnabled(true);
-    if (i + 1 < kBlinks) co_await mv::Wait(kBlinkStep);
-  }
+  co_await mv::Wait(0.2);
+  co_await Blink(ThermText, 4, 0.2);
   StartCoroutine("ThermBack");
 }
 
 mv::Routine SP_Therm::ThermBack() {
-  co_await ReturnStep({.waitBefore = 0.2, .finishOn = therm_collider, .rotateBack = true, .nextSlot = NextSlot()});
+  co_await ReturnStep({.waitBefore = 0.2, .finishOn = therm_collider, .rotateBack = true,
+                       .nextSlot = NextSlot(Constans::GP_NO)});
 }
 
 }  // namespace medivane

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/ui/image.h"
-#include "game/tools/sp_drag_tool.h"
+#include "game/tools/sp_reading_tool.h"
 
 namespace medivane {
 
-class SP_Therm : public SP_DragTool {
+class SP_Therm : public SP_ReadingTool {
   MV_SCRIPT(SP_Therm)
  public:
   static void RegisterMethods(mv::MethodTableBuilder<SP_Therm>& m);
@@ -34,12 +34,13 @@ class SP_Therm : public SP_DragTool {
 
   static constexpr int kLowest = 90;
   static constexpr int kHighest = 103;
-  static constexpr double kCountStep = 0.1;
-  static constexpr double kBlinkStep = 0.2;
-  static constexpr int kBlinks = 4;
+  static constexpr Reading kReading{kLowest, kHighest, "ThermTextAnimation", "BlinkReading",
+                                    &SoundController::PlayTempIncrease};
 
-  // The slot after the thermometer's and its hint index, by gameplay.
-  static int NextSlot();
+  // The slot after the thermometer's and its hint, by gameplay: gameplay 1
+  // takes the temperature before the pressure.
+  static int NextSlot(int gameplay) { return gameplay == 1 ? 3 : 4; }
+  static int HintFor(int gameplay) { return gameplay == 1 ? 2 : 3; }
 
  protected:
   std::string_view TargetName() const override { return "ThermCollider"; }

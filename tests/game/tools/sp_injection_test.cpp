@@ -90,7 +90,7 @@ TEST_F(InjectionTest, OnTheArmItSnapsShowsTheMarkAndThePlungerTakesPresses) {
   EXPECT_EQ(tool.tag, tags::kUntagged);
   EXPECT_EQ(inj->moving_tool->tag, tags::kMoveTool);
   EXPECT_TRUE(Near(tool.transform.localPosition(), {-87, 184, 0}, 0.5f));
-  EXPECT_NEAR(tool.transform.localRotation(), 204.f, 0.5f);
+  EXPECT_NEAR(tool.transform.localRotation(), -156.f, 0.5f) << "tilted to 204 degrees the short way, not a whirl";
   EXPECT_TRUE(Near(mark->transform.localScale(), {1, 1, 1}, 0.01f)) << "the arm's mark scales in after 0.3 s";
   EXPECT_EQ(HintsShown(), 0);
   EXPECT_EQ(inj->injection_collider.get(), arm);

@@ -101,7 +101,7 @@ TEST_P(SugarReadingTest, OnTheFingerTheBloodShowsTheMeterCountsFrom91AndTheScene
 
   Wait(dropped + 0.4 - mv::Time::time());
   EXPECT_TRUE(Near(meter.transform.localPosition(), {-100, -87, 0}, 0.5f));
-  EXPECT_NEAR(meter.transform.localRotation(), 318.f, 0.5f);
+  EXPECT_NEAR(meter.transform.localRotation(), -42.f, 0.5f) << "tilted to 318 degrees the short way, not a whirl";
   EXPECT_FALSE(Blood().GetComponent<mv::ScaleTween>()->enabled());
   Wait(0.15);
   EXPECT_TRUE(Blood().GetComponent<mv::ScaleTween>()->enabled()) << "the drop grows 0.5 s after the drop";

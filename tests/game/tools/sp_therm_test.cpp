@@ -67,7 +67,7 @@ TEST_P(ThermTest, CountsUpToTheTemperatureBlinksAndGoesBack) {
   // 0.25 s after the drop: snapped, the temperature drawn, nothing shown yet.
   Wait(droppedAt + 0.25 - mv::Time::time());
   EXPECT_TRUE(Near(tool.transform.localPosition(), {-70, -50, 0}, 0.5f));
-  EXPECT_NEAR(tool.transform.localRotation(), 350.f, 0.5f);
+  EXPECT_NEAR(tool.transform.localRotation(), -10.f, 0.5f) << "tilted to 350 degrees the short way, not a whirl";
   EXPECT_GE(therm->randomNo, SP_Therm::kLowest);
   EXPECT_LE(therm->randomNo, SP_Therm::kHighest);
   EXPECT_EQ(Display(), "");
