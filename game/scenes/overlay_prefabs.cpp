@@ -269,7 +269,8 @@ WellDonePopupParts WellDonePopup(mv::GameObject* parent) {
       {"StarLeft", "ui/star", -200, 320, 100, 100, 0.55},
       {"StarMiddle", "ui/star", 0, 345, 140, 140, 0.6},
       {"StarRight", "ui/star", 200, 320, 100, 100, 0.65},
-      {"Done", "ui/btn_yes", 0, -250, 260, 120, 0.5},
+      // Above the bottom medium rectangle that shows with the popup.
+      {"Done", "ui/btn_yes", 0, -215, 260, 120, 0.5},
   };
   for (const Part& part : parts) {
     mv::GameObject* g = Picture(p.root, part.name, part.sprite, part.x, part.y, part.w, part.h);

@@ -35,10 +35,11 @@ mv::GameObject* OwnAdsPanel(mv::GameObject* canvas) {
   mv::GameObject* backdrop = Picture(panel, "Backdrop", "ui/fade", 0, 0, 1920, 1080);
   backdrop->GetComponent<mv::Image>()->color = {0, 0, 0, 0.65f};
 
-  mv::GameObject* picture = Picture(panel, "AdPicture", links::kOwnAds[0].sprite, 0, -10, 1200, 800);
+  // Clear of the top banner's band, the close button on the picture's corner.
+  mv::GameObject* picture = Picture(panel, "AdPicture", links::kOwnAds[0].sprite, 0, -30, 1080, 720);
   picture->AddComponent<mv::Button>()->Bind(root, "OpenLink");
 
-  mv::GameObject* close = Picture(panel, "Close", "ui/panel_close", 585, 385, 110, 110);
+  mv::GameObject* close = Picture(panel, "Close", "ui/panel_close", 525, 315, 110, 110);
   close->AddComponent<mv::Button>()->Bind(root, "ClosePanel");
 
   manager->Panel = panel;
