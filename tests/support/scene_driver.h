@@ -13,11 +13,12 @@
 //   play.Tap("BPMachine/Bulb");
 //
 // Parts. A part is named by a path: its first name is looked up anywhere in
-// the loaded scenes (the active scene, then the persistent one; a top-level
-// object of that name comes first), each further name is a direct child of
-// the one before: "Bulb", "BPMachine/Bulb", "Canvas/ToolTray/Slot0". A name
-// that more than one object carries is refused with the paths of all of
-// them, so a test never presses the wrong one by chance. A part that is not
+// the loaded scenes (a top-level object of that name first, then the active
+// scene, then the persistent one, which holds the sound controller and the
+// ads), each further name is a direct child of the one before: "Bulb",
+// "BPMachine/Bulb", "Canvas/ToolTray/Slot0". A name that more than one
+// object of a scene carries is refused with the paths of all of them, so a
+// test never presses the wrong one by chance. A part that is not
 // there fails the test at once (an exception gtest reports), naming what was
 // looked for, how far the path got and what lies there. Inactive parts are
 // found; parts being destroyed are not.
@@ -73,6 +74,14 @@ class Place {
   friend class SceneDriver;
   std::variant<std::string, const mv::GameObject*, mv::Vec2> where_;
 };
+
+// Two places (positions, scales) within `eps` of each other, told with both
+// values when they are not.
+inline ::testing::AssertionResult Near(mv::Vec3 a, mv::Vec3 b, float eps = 0.01f) {
+  if (a.Distance(b) <= eps) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not within " << eps
+                                       << " of (" << b.x << ", " << b.y << ", " << b.z << ")";
+}
 
 class SceneDriver {
  public:
@@ -131,7 +140,7 @@ class SceneDriver {
   // The part's full path from the top of its scene.
   static std::string PathOf(const mv::GameObject& g) {
     std::string path = g.name;
-    for (const mv::GameObject* p = g.parent(); p && p->parent(); p = p->parent()) path = p->name + "/" + path;
+    for (const mv::GameObject* p = g.parent(); p; p = p->parent()) path = p->name + "/" + path;
     return path;
   }
 
@@ -147,6 +156,31 @@ class SceneDriver {
   void Carry(const Place& from, const Place& to, int frames = 20, Where at = Where::current()) {
     finger_.Press(PointOf(from, at));
     finger_.MoveTo(PointOf(to, at), frames);
+  }
+  // Presses on `from` and moves towards `to` in `frames` equal steps, one a
+  // frame, stopping at the first frame after which `arrived` holds; the
+  // pointer stays down. True when it arrived.
+  bool CarryUntil(const Place& from, const Place& to, const std::function<bool()>& arrived, int frames = 20,
+                  Where at = Where::current()) {
+    finger_.Press(PointOf(from, at));
+    return MoveUntil(to, arrived, frames, at);
+  }
+  // The same from wherever the pointer is (held or not).
+  bool MoveUntil(const Place& to, const std::function<bool()>& arrived, int frames = 20,
+                 Where at = Where::current()) {
+    const mv::Vec2 start = finger_.position(), goal = PointOf(to, at);
+    for (int i = 1; i <= frames && !arrived(); ++i)
+      finger_.MoveTo(start + (goal - start) * (static_cast<float>(i) / static_cast<float>(frames)));
+    return arrived();
+  }
+  // Carries a tool towards its target until the target takes it (the tool
+  // becomes the target's child); the pointer stays down. True when taken.
+  bool CarryOnto(const mv::GameObject& tool, const mv::GameObject& target, int frames = 20,
+                 Where at = Where::current()) {
+    return CarryUntil(tool, target, [&] { return tool.parent() == &target; }, frames, at);
+  }
+  bool CarryOnto(std::string_view tool, std::string_view target, int frames = 20, Where at = Where::current()) {
+    return CarryOnto(Find(tool, at), Find(target, at), frames, at);
   }
   // Presses on a part and keeps it pressed for `seconds` of game time, then lets go.
   void Hold(const Place& on, double seconds, Where at = Where::current()) {
@@ -319,8 +353,10 @@ class SceneDriver {
       for (mv::GameObject* top : s->rootObjects())
         if (!g && !top->destroyPending() && top->name == names[0]) g = top;
     if (!g) {
+      // The active scene first: the persistent one is searched only when it has none.
       std::vector<mv::GameObject*> all;
-      for (mv::Scene* s : Scenes()) Collect(s->root(), names[0], all);
+      for (mv::Scene* s : Scenes())
+        if (all.empty()) Collect(s->root(), names[0], all);
       if (all.size() > 1) {
         if (why) {
           *why = "\"" + std::string(names[0]) + "\" is the name of " + std::to_string(all.size()) +
