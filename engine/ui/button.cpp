@@ -4,7 +4,7 @@
 
 namespace mv {
 
-void CallBinding::LogGoneTarget(const char* script) { Log::Error(std::string("Button: the ") + script + " it calls is gone"); }
+void CallBinding::LogGoneTarget(const std::string& script) { Log::Error("Button: the " + script + " it calls is gone"); }
 
 void CallBinding::Fire() const {
   if (direct) {

@@ -32,16 +32,16 @@ struct CallBinding {
     static_assert(sizeof...(P) == sizeof...(A), "a typed binding takes exactly the handler's arguments");
     CallBinding b;
     b.target = script ? Ref<GameObject>(&script->gameObject()) : Ref<GameObject>();
-    b.method = T::kScriptName;
-    b.direct = [ref = Ref<T>(script), fn, ... bound = std::decay_t<P>(std::forward<A>(args))] {
+    b.method = script ? script->TypeName() : "script";
+    b.direct = [ref = Ref<T>(script), fn, name = b.method, ... bound = std::decay_t<P>(std::forward<A>(args))] {
       if (T* s = ref.get())
         (s->*fn)(bound...);
       else
-        LogGoneTarget(T::kScriptName);
+        LogGoneTarget(name);
     };
     return b;
   }
-  static void LogGoneTarget(const char* script);
+  static void LogGoneTarget(const std::string& script);
 };
 
 class Button : public Component {

@@ -169,12 +169,11 @@ ANG_rod* RodTool(mv::GameObject* slot, const RodToolParts& p) {
   rod->okButton = p.ok;
   rod->donePopup = p.donePopup;
   rod->gift = p.gift;
-  mv::GameObject* self = &rod->gameObject();
-  if (p.pump.button) p.pump.button->GetComponent<mv::Button>()->Bind(self, "StrechGandagi");
-  if (p.ok) p.ok->GetComponent<mv::Button>()->Bind(self, "CompressGandagi");
+  if (p.pump.button) p.pump.button->GetComponent<mv::Button>()->Bind(rod, &ANG_rod::StrechGandagi);
+  if (p.ok) p.ok->GetComponent<mv::Button>()->Bind(rod, &ANG_rod::CompressGandagi);
   if (p.doneButton) {
     if (auto* done = p.doneButton->GetComponent<mv::Button>())
-      done->Bind(self, "DoneClick", mv::Arg(p.doneButton));
+      done->Bind(rod, &ANG_rod::DoneClick, p.doneButton);
     else
       mv::Log::Error("RodTool: the done button '" + p.doneButton->name + "' has no Button");
   }

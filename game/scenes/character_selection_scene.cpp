@@ -50,7 +50,7 @@ void BuildCharacterSelection(mv::Scene& scene) {
 
     mv::GameObject* card = prefab::Picture(patients, "Character" + num, "select/patient_card", x, 0, kCardW, kCardH);
     auto* button = card->AddComponent<mv::Button>();
-    button->Bind(managerObject, "CharacterClicked", mv::Arg(n));
+    button->Bind(manager, &CharacterSelManager::CharacterClicked, n);
     prefab::PopOnClick(*button);
     prefab::PatientParts figure = prefab::PatientFigure(card, n, 0, kFigureY, kFigureScale);
     prefab::AddIdleBlink(figure, n, kBlinkPeriods[static_cast<std::size_t>(n - 1)]);
@@ -65,7 +65,7 @@ void BuildCharacterSelection(mv::Scene& scene) {
     pay->hasRewardArg = true;
     auto* unlockButton = unlock->AddComponent<mv::Button>();
     prefab::BindSoundCue(*unlockButton, "PlayButtonTapSound");
-    unlockButton->Bind(unlock, "ShowRewardedVideo");
+    unlockButton->Bind(pay, &RewardedAdButton::ShowRewardedVideo);
     prefab::PopOnClick(*unlockButton);
 
     // Patient 1 is always open; the others wait for their keys.

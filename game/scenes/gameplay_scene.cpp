@@ -84,7 +84,9 @@ GameplayBuild BuildGameplay(mv::Scene& scene, int patient, const GameplayDescrip
     const prefab::ToolParts parts = prefab::ToolObject(b.slots[i], row.kind->look);
     if (!parts.tool) continue;
     tools[i] = row.kind->place(b, parts, row);
-    if (tools[i]) tools[i]->returnPosition = {0, row.kind->look.y, 0};
+    if (!tools[i]) continue;
+    tools[i]->returnPosition = {0, row.kind->look.y, 0};
+    prefab::BindDragEvents(parts, tools[i]);
   }
 
   // The hints in the tools' order, over everything placed so far; the manager.

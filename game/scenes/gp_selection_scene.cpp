@@ -109,7 +109,7 @@ void BuildGPSelectionScreen(mv::Scene& scene) {
     const float x = kFirstCardX + kSpacing * static_cast<float>(g - 1);
     mv::GameObject* entry = prefab::Picture(list, "GamePlay" + num, "select/gp_card_" + num, x, 0, kCardW, kCardH);
     auto* button = entry->AddComponent<mv::Button>();
-    button->Bind(managerObject, "GamePlayClicked", mv::Arg(g));
+    button->Bind(manager, &SelectionManager::GamePlayClicked, g);
     prefab::PopOnClick(*button);
     // Child 0: the lock, shown by the manager on a locked gameplay.
     prefab::Picture(entry, "Lock", "select/gp_lock", 0, 0, kCardW, kCardH)->SetActive(false);

@@ -23,18 +23,12 @@ namespace {
 
 constexpr mv::Color kDim{1, 1, 1, 0.55f};  // ui/dim is navy; this is its opacity
 
-// A picture that takes taps and calls `method` on `target` (with `arg`).
+// A picture that takes taps and calls `fn` of `script` (with `args`).
+template <class T, class... P, class... A>
 mv::GameObject* ButtonPicture(mv::GameObject* parent, std::string name, std::string sprite, mv::Vec2 at, float size,
-                              mv::GameObject* target, std::string method) {
+                              T* script, void (T::*fn)(P...), A&&... args) {
   mv::GameObject* g = Picture(parent, std::move(name), std::move(sprite), at.x, at.y, size, size);
-  g->AddComponent<mv::Button>()->Bind(target, std::move(method));
-  return g;
-}
-
-mv::GameObject* ButtonPicture(mv::GameObject* parent, std::string name, std::string sprite, mv::Vec2 at, float size,
-                              mv::GameObject* target, std::string method, mv::Arg arg) {
-  mv::GameObject* g = Picture(parent, std::move(name), std::move(sprite), at.x, at.y, size, size);
-  g->AddComponent<mv::Button>()->Bind(target, std::move(method), std::move(arg));
+  g->AddComponent<mv::Button>()->Bind(script, fn, std::forward<A>(args)...);
   return g;
 }
 
@@ -70,18 +64,18 @@ SettingsControlParts SettingsControl(mv::GameObject* parent, const SettingsContr
   // The fan: home and music rest behind the gear, drawn under it.
   mv::GameObject* fan = r->CreateChild("Fan");
   fan->transform.SetLocalPosition({o.gear.x, o.gear.y, 0});
-  p.home = ButtonPicture(fan, "Home", "ui/btn_home", {0, 0}, 130, r, "HomeButtonClick", mv::Arg(o.homeScene));
-  p.music = ButtonPicture(fan, "Music", kMusicOnIcon, {0, 0}, 130, r, "MusicBtnClick");
-  p.gear = ButtonPicture(fan, "Gear", "ui/btn_settings", {0, 0}, 150, r, "SettingButtonClick");
+  p.home = ButtonPicture(fan, "Home", "ui/btn_home", {0, 0}, 130, p.script, &SettingsButton::HomeButtonClick, o.homeScene);
+  p.music = ButtonPicture(fan, "Music", kMusicOnIcon, {0, 0}, 130, p.script, &SettingsButton::MusicBtnClick);
+  p.gear = ButtonPicture(fan, "Gear", "ui/btn_settings", {0, 0}, 150, p.script, &SettingsButton::SettingButtonClick);
 
-  p.pauseButton = ButtonPicture(r, "PauseButton", "ui/btn_pause", o.pauseButton, 140, r, "PauseClicked");
+  p.pauseButton = ButtonPicture(r, "PauseButton", "ui/btn_pause", o.pauseButton, 140, p.script, &SettingsButton::PauseClicked);
 
   // The pause panel.
   p.resumeGO = Backdrop(r, "PausePanel");
   mv::GameObject* card = Picture(p.resumeGO, "Card", "ui/pause_panel", 0, 40, 900, 560);
   card->GetComponent<mv::Image>()->raycastTarget = false;
-  p.panelHome = ButtonPicture(card, "Home", "ui/btn_home", {-240, 30}, 140, r, "HomeButtonClick", mv::Arg(o.homeScene));
-  p.resume = ButtonPicture(card, "Resume", "ui/btn_resume", {0, 30}, 180, r, "ResumeClicked");
+  p.panelHome = ButtonPicture(card, "Home", "ui/btn_home", {-240, 30}, 140, p.script, &SettingsButton::HomeButtonClick, o.homeScene);
+  p.resume = ButtonPicture(card, "Resume", "ui/btn_resume", {0, 30}, 180, p.script, &SettingsButton::ResumeClicked);
   p.quit = Picture(card, "Quit", "menu/btn_quit", 240, 30, 140, 140);
   BindQuitPopup(*p.quit->AddComponent<mv::Button>());
 
@@ -89,8 +83,8 @@ SettingsControlParts SettingsControl(mv::GameObject* parent, const SettingsContr
   auto* sfx = p.effects->AddComponent<SfxButton>();
   sfx->sfxOnLocation = kSfxOnIcon;
   sfx->sfxOffLocation = kSfxOffIcon;
-  p.effects->AddComponent<mv::Button>()->Bind(p.effects, "SfxBtnClick");
-  p.rate = ButtonPicture(card, "Rate", "menu/btn_rate", {0, -150}, 110, r, "RateButtonClick");
+  p.effects->AddComponent<mv::Button>()->Bind(sfx, &SfxButton::SfxBtnClick);
+  p.rate = ButtonPicture(card, "Rate", "menu/btn_rate", {0, -150}, 110, p.script, &SettingsButton::RateButtonClick);
   p.consent = Picture(card, "Consent", "menu/btn_privacy", 160, -150, 110, 110);
   auto* consentButton = p.consent->AddComponent<mv::Button>();
   BindSoundCue(*consentButton, "PlayButtonTapSound");
@@ -115,8 +109,7 @@ PausePopupParts PausePopup(mv::GameObject* parent, const PausePopupOptions& o) {
   PausePopupParts p;
   p.pauseButton = Picture(parent, "PauseBtn", "ui/btn_pause", o.pauseButton.x, o.pauseButton.y, 140, 140);
   p.script = p.pauseButton->AddComponent<PauseBtn>();
-  mv::GameObject* self = p.pauseButton;
-  p.pauseButton->AddComponent<mv::Button>()->Bind(self, "PauseBtnMethod");
+  p.pauseButton->AddComponent<mv::Button>()->Bind(p.script, &PauseBtn::PauseBtnMethod);
 
   p.popup = parent->CreateChild("PausePopup");
   p.popup->transform.SetSize({1920, 1080});
@@ -127,16 +120,16 @@ PausePopupParts PausePopup(mv::GameObject* parent, const PausePopupOptions& o) {
   const bool restart = !o.restartScene.empty();
   const float step = restart ? 190.f : 240.f;
   float x = restart ? -285.f : -240.f;
-  p.home = ButtonPicture(p.panel, "Home", "ui/btn_home", {x, -60}, 140, self, "Home", mv::Arg(o.homeScene));
+  p.home = ButtonPicture(p.panel, "Home", "ui/btn_home", {x, -60}, 140, p.script, &PauseBtn::Home, o.homeScene);
   x += step;
   if (restart) {
     p.restart =
-        ButtonPicture(p.panel, "Restart", "ui/btn_restart", {x, -60}, 140, self, "Home", mv::Arg(o.restartScene));
+        ButtonPicture(p.panel, "Restart", "ui/btn_restart", {x, -60}, 140, p.script, &PauseBtn::Home, o.restartScene);
     x += step;
   }
-  p.resume = ButtonPicture(p.panel, "Resume", "ui/btn_resume", {x, -60}, 180, self, "Resume");
+  p.resume = ButtonPicture(p.panel, "Resume", "ui/btn_resume", {x, -60}, 180, p.script, &PauseBtn::Resume);
   x += step;
-  p.quit = ButtonPicture(p.panel, "Quit", "menu/btn_quit", {x, -60}, 140, self, "Quit");
+  p.quit = ButtonPicture(p.panel, "Quit", "menu/btn_quit", {x, -60}, 140, p.script, &PauseBtn::Quit);
   for (mv::GameObject* b : {p.home, p.restart, p.resume, p.quit})
     if (b) BindSoundCue(*b->GetComponent<mv::Button>(), "PlayButtonTapSound");
   p.popup->SetActive(false);
@@ -181,11 +174,11 @@ GameplayTimerParts GameplayTimer(mv::GameObject* parent, int seconds) {
   pay->rewardMethod = "RewardCallBackTimeIncrease";
   auto* payButton = p.extraTime->AddComponent<mv::Button>();
   BindSoundCue(*payButton, "PlayButtonTapSound");
-  payButton->Bind(p.extraTime, "ShowRewardedVideo");
+  payButton->Bind(pay, &RewardedAdButton::ShowRewardedVideo);
   p.giveUp = Picture(card, "GiveUp", "ui/btn_no", 170, -175, 260, 120);
   auto* giveUpButton = p.giveUp->AddComponent<mv::Button>();
   BindSoundCue(*giveUpButton, "PlayButtonTapSound");
-  giveUpButton->Bind(p.bar, "ClickCancel");
+  giveUpButton->Bind(p.timer, &GpTimer::ClickCancel);
   p.timer->GameOverPanel = p.timeOutPanel;
 
   // The game-over popup: a red alarm tint that blinks over the play, the
@@ -198,7 +191,7 @@ GameplayTimerParts GameplayTimer(mv::GameObject* parent, int seconds) {
   title->GetComponent<mv::Image>()->raycastTarget = false;
   title->transform.SetLocalScale({0, 0, 0});
   p.gameover = p.gameOver->AddComponent<Gameover>();
-  p.gameOverHome = ButtonPicture(title, "Home", "ui/btn_home", {0, -185}, 150, p.gameOver, "HomeClick");
+  p.gameOverHome = ButtonPicture(title, "Home", "ui/btn_home", {0, -185}, 150, p.gameover, &Gameover::HomeClick);
   BindSoundCue(*p.gameOverHome->GetComponent<mv::Button>(), "PlayButtonTapSound");
   p.gameOverHome->SetActive(false);
   p.gameover->home = p.gameOverHome;
@@ -243,7 +236,7 @@ RewardPopupParts RewardPopup(mv::GameObject* parent) {
   throb->SetEnabled(false);
   p.script = p.gift->AddComponent<RewardPopUp>();
   auto* button = p.gift->AddComponent<mv::Button>();
-  button->Bind(p.gift, "GiftClick");
+  button->Bind(p.script, &RewardPopUp::GiftClick);
   BindSoundCue(*button, "PlayButtonTapSound");
 
   p.root->SetActive(false);

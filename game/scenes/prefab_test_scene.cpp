@@ -59,10 +59,10 @@ class PrefabTestDemo : public mv::Behaviour {
 
 constexpr float kColumnX = -560;
 
-void DemoButton(mv::GameObject* canvas, mv::GameObject* target, const char* name, const char* label, float y,
-                const char* method) {
+template <class T>
+void DemoButton(mv::GameObject* canvas, T* target, const char* name, const char* label, float y, void (T::*fn)()) {
   mv::GameObject* b = prefab::Picture(canvas, name, "ui/btn_blank", kColumnX, y, 260, 120);
-  b->AddComponent<mv::Button>()->Bind(target, method);
+  b->AddComponent<mv::Button>()->Bind(target, fn);
   prefab::BindSoundCue(*b->GetComponent<mv::Button>(), "PlayButtonTapSound");
   mv::GameObject* t = prefab::Label(b, "Label", label, 0, 6, 240, 70, 34, mv::Color::White());
   t->GetComponent<mv::Text>()->bold = true;
@@ -79,18 +79,18 @@ void BuildPrefabTest(mv::Scene& scene) {
   auto* demo = demoObject->AddComponent<PrefabTestDemo>();
 
   prefab::GameplayTimerParts timer = prefab::GameplayTimer(canvas, 30);
-  DemoButton(canvas, timer.bar, "BringBarButton", "BRING BAR", 190, "BringBar");
-  DemoButton(canvas, timer.bar, "BarBackButton", "BAR BACK", 50, "BarBack");
-  DemoButton(canvas, demoObject, "NearlyOutButton", "3 S LEFT", -90, "NearlyOut");
-  DemoButton(canvas, demoObject, "GiftButton", "GIFT", -230, "ShowGift");
-  DemoButton(canvas, demoObject, "WellDoneButton", "WELL DONE", -370, "ShowWellDone");
+  DemoButton(canvas, timer.timer, "BringBarButton", "BRING BAR", 190, &GpTimer::BringBar);
+  DemoButton(canvas, timer.timer, "BarBackButton", "BAR BACK", 50, &GpTimer::BarBack);
+  DemoButton(canvas, demo, "NearlyOutButton", "3 S LEFT", -90, &PrefabTestDemo::NearlyOut);
+  DemoButton(canvas, demo, "GiftButton", "GIFT", -230, &PrefabTestDemo::ShowGift);
+  DemoButton(canvas, demo, "WellDoneButton", "WELL DONE", -370, &PrefabTestDemo::ShowWellDone);
   // The popups come above the demo buttons, the count-down's panels above them.
   canvas->Find("TimeOutPanel")->SetAsLastSibling();
   canvas->Find("GameOver")->SetAsLastSibling();
 
   prefab::RewardPopupParts gift = prefab::RewardPopup(canvas);
   prefab::WellDonePopupParts wellDone = prefab::WellDonePopup(canvas);
-  wellDone.done->GetComponent<mv::Button>()->Bind(demoObject, "CloseWellDone");
+  wellDone.done->GetComponent<mv::Button>()->Bind(demoObject, "CloseWellDone");  // a step sequence, by name
 
   prefab::PausePopupOptions pauseOptions;
   pauseOptions.homeScene = scene_names::kMainMenu;

@@ -37,10 +37,10 @@ mv::GameObject* OwnAdsPanel(mv::GameObject* canvas) {
 
   // Clear of the top banner's band, the close button on the picture's corner.
   mv::GameObject* picture = Picture(panel, "AdPicture", links::kOwnAds[0].sprite, 0, -30, 1080, 720);
-  picture->AddComponent<mv::Button>()->Bind(root, "OpenLink");
+  picture->AddComponent<mv::Button>()->Bind(manager, &OwnAdsManager::OpenLink);
 
   mv::GameObject* close = Picture(panel, "Close", "ui/panel_close", 525, 315, 110, 110);
-  close->AddComponent<mv::Button>()->Bind(root, "ClosePanel");
+  close->AddComponent<mv::Button>()->Bind(manager, &OwnAdsManager::ClosePanel);
 
   manager->Panel = panel;
   manager->img = picture->GetComponent<mv::Image>();
@@ -54,7 +54,7 @@ mv::GameObject* CrossPromoIcon(mv::GameObject* parent, float x, float y, float s
   script->defaultScale = 1.0f;
   script->enlargedScale = 1.15f;
   script->anim = mv::Ease::OutQuad;
-  icon->AddComponent<mv::Button>()->Bind(icon, "GoToLink");
+  icon->AddComponent<mv::Button>()->Bind(script, &CrossPromoScript::GoToLink);
   return icon;
 }
 
@@ -66,7 +66,7 @@ mv::GameObject* CrossPromotionSet(mv::GameObject* parent, float x, float y, floa
   int n = 0;
   for (const auto& entry : links::kCrossPromoIcons) {
     mv::GameObject* icon = Picture(root, "Icon" + std::to_string(++n), entry.sprite, 0, 0, size, size);
-    icon->AddComponent<mv::Button>()->Bind(root, "IconClick", mv::Arg(std::string(entry.link)));
+    icon->AddComponent<mv::Button>()->Bind(manager, &CrossPromotionManager::IconClick, std::string(entry.link));
     manager->icons.emplace_back(icon->GetComponent<mv::Image>());
     icon->SetActive(false);
   }

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/image.h"
 #include "game/scenes/prefab_helpers.h"
+#include "game/tools/drag_tool.h"
 #include "game/tools/sp_manager.h"
 #include "game/tools/sp_slowdown.h"
 #include "game/tools/tool_tags.h"
@@ -97,6 +98,15 @@ ToolParts ToolObject(mv::GameObject* slot, const ToolSpec& spec) {
   p.events->Add(mv::PointerEvent::Drag, p.tool, "Drag");
   p.events->Add(mv::PointerEvent::EndDrag, p.tool, "EndDrag");
   return p;
+}
+
+void BindDragEvents(const ToolParts& parts, DragTool* tool) {
+  if (!parts.events || !tool) return;
+  for (mv::PointerEvent e : {mv::PointerEvent::BeginDrag, mv::PointerEvent::Drag, mv::PointerEvent::EndDrag})
+    parts.events->Clear(e);
+  parts.events->Add(mv::PointerEvent::BeginDrag, tool, &DragTool::BeginDrag);
+  parts.events->Add(mv::PointerEvent::Drag, tool, &DragTool::Drag);
+  parts.events->Add(mv::PointerEvent::EndDrag, tool, &DragTool::EndDrag);
 }
 
 // ---- targets and hints -------------------------------------------------------------------

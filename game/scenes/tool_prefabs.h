@@ -34,6 +34,7 @@
 #include "engine/ui/particle_effect.h"
 
 namespace medivane {
+class DragTool;
 class SP_Manager;
 class SP_Slowdown;
 }  // namespace medivane
@@ -107,8 +108,12 @@ struct ToolParts {
 };
 
 // The tool object without its script: image, Body + BoxCollider2D, idle
-// pulse, moving tool, pointer wiring.
+// pulse, moving tool, and its drag events sent by name to whichever tool
+// script the object gets.
 ToolParts ToolObject(mv::GameObject* slot, const ToolSpec& spec);
+
+// The drag events bound to `tool` itself instead (typed), once it is there.
+void BindDragEvents(const ToolParts& parts, DragTool* tool);
 
 // The tool object with its script T (a DragTool) and its returnPosition.
 template <class T>
@@ -116,6 +121,7 @@ T* PlaceTool(mv::GameObject* slot, const ToolSpec& spec, ToolParts* parts = null
   ToolParts p = ToolObject(slot, spec);
   T* script = p.tool->AddComponent<T>();
   script->returnPosition = {0, spec.y, 0};
+  BindDragEvents(p, script);
   if (parts) *parts = p;
   return script;
 }

@@ -95,8 +95,8 @@ SP_BPMachine* PressureMachine(mv::GameObject* canvas) {
   mv::GameObject* bulb = prefab::Picture(machine, "Bulb", "prep/bp_bulb", -54, -275, 120, 170);
   bulb->tag = tags::kClickTool;
   auto* bulbEvents = bulb->AddComponent<mv::EventTrigger>();
-  bulbEvents->Add(mv::PointerEvent::Down, machine, "Press");
-  bulbEvents->Add(mv::PointerEvent::Up, machine, "Unpress");
+  bulbEvents->Add(mv::PointerEvent::Down, script, &SP_BPMachine::Press);
+  bulbEvents->Add(mv::PointerEvent::Up, script, &SP_BPMachine::Unpress);
   script->moving_bp = bulb->GetComponent<mv::Image>();
   auto* squeezed = Art(bulb, "Squeezed", "prep/bp_bulb_pressed", {0, 0}, {120, 170})->GetComponent<mv::Image>();
   squeezed->SetEnabled(false);
