@@ -1,15 +1,20 @@
 #include "game/autopilot/autopilot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/event_system.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/common/scene_names.h"
+#include "game/scenes/ads_prefab.h"
 #include "game/tools/drag_tool.h"
 #include "game/tools/tool_tags.h"
-#include "game/common/scene_names.h"
 
 namespace medivane {
 
@@ -28,13 +33,81 @@ bool OnCanvas(const mv::GameObject& g) {
   return at.x >= -kHalfWidth && at.x <= kHalfWidth && at.y >= -kHalfHeight && at.y <= kHalfHeight;
 }
 
-double Now() { return mv::Time::unscaledTime(); }
+// The whole rectangle of `g` lies on the canvas: a card half out of view is
+// brought in before it is tapped.
+bool WhollyOnCanvas(const mv::GameObject& g) {
+  const mv::Vec2 at = mv::PointerDriver::CentreOf(g);
+  const mv::Vec3 scale = g.transform.lossyScale();
+  const float halfW = std::abs(g.transform.size().x * scale.x) / 2;
+  const float halfH = std::abs(g.transform.size().y * scale.y) / 2;
+  constexpr float kSlack = 0.5f;
+  return at.x - halfW >= -kHalfWidth - kSlack && at.x + halfW <= kHalfWidth + kSlack &&
+         at.y - halfH >= -kHalfHeight - kSlack && at.y + halfH <= kHalfHeight + kSlack;
+}
+
+// A part shows: active, on the canvas, not scaled to nothing, its picture on.
+bool Shows(const mv::GameObject& g) {
+  if (!g.activeInHierarchy() || !OnCanvas(g)) return false;
+  const mv::Vec3 scale = g.transform.lossyScale();
+  if (std::abs(scale.x) < 0.01f || std::abs(scale.y) < 0.01f) return false;
+  const auto* picture = g.GetComponent<mv::Image>();
+  return !picture || picture->enabled();
+}
+
+// The autopilot's clock is the real one: it runs on while the game is paused
+// or held behind a full-screen ad, as a player's patience does.
+double Now() { return mv::Time::realtimeSinceStartup(); }
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f", s);
+  return text;
+}
+
+// The count-down of a rewarded video still runs ("Reward in 3"): the reward
+// comes only when it has run out, so the video's close is left alone till then.
+bool CountingDown(const mv::GameObject& video) {
+  const mv::GameObject* label = video.Find("Countdown");
+  const auto* text = label ? label->GetComponent<mv::Text>() : nullptr;
+  if (!text || !label->activeInHierarchy()) return false;
+  constexpr std::string_view kPrefix = "Reward in ";
+  if (!text->text.starts_with(kPrefix)) return false;
+  return std::atoi(text->text.c_str() + kPrefix.size()) > 0;
+}
 
 bool HasAncestorNamed(const mv::GameObject& g, std::string_view name) {
   if (name.empty()) return true;
   for (const mv::GameObject* p = g.parent(); p; p = p->parent())
     if (p->name == name) return true;
   return false;
+}
+
+// What a full-screen ad of the ads layer is called in the log, or null.
+const char* FullScreenAd(const mv::GameObject& g) {
+  if (g.name != "Rewarded" && g.name != "Interstitial" && g.name != "View") return nullptr;
+  if (!HasAncestorNamed(g, prefab::kAdsLayerName)) return nullptr;
+  if (g.name == "Rewarded") return "the rewarded video";
+  if (g.name == "Interstitial") return "an interstitial ad";
+  return g.parent() && g.parent()->name == "AppOpenAd" ? "the app-open ad" : nullptr;
+}
+
+// What the autopilot looks for in a gameplay, from the tool table.
+const std::string& GameplayWants() {
+  static const std::string wants = [] {
+    std::string press, tap;
+    const auto add = [](std::string& list, const char* key) {
+      if (list.find(key) != std::string::npos) return;
+      list += list.empty() ? "" : ", ";
+      list += key;
+    };
+    for (const autopilot::ToolRow& row : autopilot::ToolTable()) {
+      if (row.work == autopilot::Work::Press) add(press, row.key);
+      if (row.work == autopilot::Work::Tap) add(tap, row.key);
+    }
+    return std::string("a tool tagged ") + tags::kMoveTool + ", a part to press (" + press + ") or a control to tap (" +
+           tap + ")";
+  }();
+  return wants;
 }
 
 // The script type of the drag tool on `g`, or null.
@@ -64,12 +137,39 @@ Autopilot* Autopilot::Install(mv::Engine& engine, Options options) {
   return pilot;
 }
 
-void Autopilot::Step(const std::string& what) {
+void Autopilot::Step(const std::string& what, bool progress) {
   ++steps_;
   lastStep_ = what;
+  if (progress) idleSince_ = Now();
   char clock[32];
   std::snprintf(clock, sizeof clock, "%.2f", mv::Time::time());
   mv::Log::Info("Autopilot: " + what + " [" + scene_ + ", game time " + clock + " s]");
+}
+
+void Autopilot::GiveUp(const std::string& why) {
+  if (gaveUp_) return;
+  gaveUp_ = true;
+  whyItGaveUp_ = "in " + scene_ + ": " + why;
+  Reset();
+  Step("gave up " + whyItGaveUp_, false);
+  mv::Log::Error("Autopilot: gave up " + whyItGaveUp_);
+  // As a player who cannot go on: the game is closed.
+  mv::Engine::Get().Quit();
+}
+
+void Autopilot::Watching(const std::string& what) {
+  if (what == watching_) return;
+  const double now = Now();
+  if (what.empty()) {
+    // Patience starts again when the wait is over; an unlock button that is
+    // still up for a moment after its video is not tapped again.
+    idleSince_ = now;
+    if (unlockTaps_ > 0) unlockAgainAt_ = std::max(unlockAgainAt_, now + kVideoPatience);
+  } else {
+    watchingSince_ = now;
+  }
+  watching_ = what;
+  if (!what.empty()) Step("watching " + what, false);
 }
 
 void Autopilot::Reset() {
@@ -84,15 +184,34 @@ void Autopilot::Reset() {
 }
 
 void Autopilot::Update() {
+  if (gaveUp_) return;
   const std::string& name = mv::Engine::Get().activeScene().name();
   if (name != scene_) {
     scene_ = name;
     menuTaps_ = 0;
+    unlockTaps_ = 0;
+    scrolls_ = 0;
+    unlockAgainAt_ = 0;
     tapped_.clear();
+    watching_.clear();
+    lookingFor_.clear();
     Reset();
     Step("entered scene " + scene_);
   }
-  if (finger_.busy() || Now() < nextAt_) return;
+  const double now = Now();
+  if (!watching_.empty()) {
+    if (now - watchingSince_ > kLongestWait) {
+      GiveUp("watched " + watching_ + " for " + Seconds(now - watchingSince_) + " s and it did not end");
+      return;
+    }
+  } else if ((phase_ == Phase::Idle || phase_ == Phase::Lifted) && now - idleSince_ > kIdleSeconds) {
+    // (A tool held up while its target does not come is no progress either;
+    // a tool on its target or a part being pressed is, and ends by itself.)
+    GiveUp("nothing to do for " + Seconds(now - idleSince_) + " s; looked for " +
+           (lookingFor_.empty() ? std::string("anything to do") : lookingFor_));
+    return;
+  }
+  if (finger_.busy() || now < nextAt_) return;
   if (phase_ == Phase::Idle)
     Decide();
   else
@@ -146,6 +265,14 @@ bool Autopilot::TapWhenReady(mv::GameObject& g, const std::string& what) {
   return true;
 }
 
+bool Autopilot::TapNow(mv::GameObject& g, const std::string& what) {
+  if (!g.activeInHierarchy() || !TakesTaps(g)) return false;
+  finger_.QueueTap(g);
+  nextAt_ = Now() + kAfterMenuTap;
+  Step("tapped " + what);
+  return true;
+}
+
 bool Autopilot::TapARow() {
   // A control is tapped once while it shows (the well-done button stays up
   // after its tap); hidden again, it may be tapped the next time it shows.
@@ -165,6 +292,7 @@ bool Autopilot::TapARow() {
     });
     if (control) {
       const std::string what = *row.under ? std::string(row.under) + "/" + row.key : std::string(row.key);
+      lookingFor_ = what + " to stand still";
       if (TapWhenReady(*control, what)) tapped_.emplace_back(control);
       return true;  // waiting for it or tapped it: nothing else this frame
     }
@@ -172,28 +300,148 @@ bool Autopilot::TapARow() {
   return false;
 }
 
-void Autopilot::Decide() {
-  if (TapARow()) return;
-  std::string menuButton;
-  if (scene_ == scene_names::kMainMenu) menuButton = "PlayButton";
-  if (scene_ == scene_names::kCharacterSelection) menuButton = "Patients/Character" + std::to_string(options_.patient);
-  if (scene_ == scene_names::kGPSelectionScreen) menuButton = "Scroller/GamePlay" + std::to_string(options_.gameplay);
-  if (!menuButton.empty()) {
-    // A locked patient or gameplay takes the tap but leads nowhere: after a
-    // few tries the autopilot says so once and waits on this screen.
-    if (menuTaps_ >= kMenuTries) {
-      if (menuTaps_ == kMenuTries) {
-        ++menuTaps_;
-        Step(menuButton + " leads nowhere (locked?); waiting");
-        mv::Log::Warning("Autopilot: " + menuButton + " in " + scene_ + " does not answer; is it locked?");
-      }
+std::string Autopilot::KnownWait() {
+  std::string what;
+  mv::GameObject* overVideo = nullptr;
+  mv::Engine::Get().ForEachObject([&](mv::GameObject& g) {
+    if (!what.empty() || !g.activeInHierarchy()) return;
+    if (const char* ad = FullScreenAd(g)) {
+      what = ad;
+      if (g.name == "Rewarded" && !CountingDown(g)) overVideo = &g;
       return;
     }
-    if (mv::GameObject* g = FindPath(menuButton); g && TapWhenReady(*g, menuButton)) ++menuTaps_;
+    for (const autopilot::ToolRow& row : autopilot::ToolTable())
+      if (row.work == autopilot::Work::Wait && g.name == row.key && HasAncestorNamed(g, row.under) && Shows(g)) {
+        what = *row.under ? std::string(row.under) + "/" + row.key : std::string(row.key);
+        return;
+      }
+  });
+  // A video that has run out but still shows is closed, as a player would.
+  if (overVideo) {
+    if (mv::GameObject* close = overVideo->Find("Close")) {
+      lookingFor_ = "the close of the rewarded video to take taps";
+      TapWhenReady(*close, "Rewarded/Close (the video is over)");
+    }
+  }
+  return what;
+}
+
+void Autopilot::Decide() {
+  if (TapARow()) return;
+  const std::string wait = KnownWait();
+  Watching(wait);
+  if (!wait.empty()) return;
+  if (scene_ == scene_names::kMainMenu) {
+    lookingFor_ = "PlayButton";
+    if (mv::GameObject* g = FindPath("PlayButton")) TapMenuChoice(*g, "PlayButton");
     return;
   }
+  if (scene_ == scene_names::kCharacterSelection) {
+    ChoosePatient();
+    return;
+  }
+  if (scene_ == scene_names::kGPSelectionScreen) {
+    ChooseGameplay();
+    return;
+  }
+  lookingFor_ = GameplayWants();
   if (StartPressing()) return;
   StartCarrying();
+}
+
+void Autopilot::TapMenuChoice(mv::GameObject& g, const std::string& what) {
+  // A choice that takes taps but leads nowhere is tried a few times; then the
+  // autopilot waits, and gives up when its patience runs out.
+  if (menuTaps_ >= kMenuTries) {
+    lookingFor_ = what + " to lead on (tapped " + std::to_string(menuTaps_) + " times, nothing came of it)";
+    return;
+  }
+  lookingFor_ = what + " to stand still and take taps";
+  if (TapWhenReady(g, what)) ++menuTaps_;
+}
+
+void Autopilot::ChoosePatient() {
+  const std::string n = std::to_string(options_.patient);
+  const std::string cardPath = "Patients/Character" + n;
+  mv::GameObject* card = FindPath(cardPath);
+  if (!card) {
+    lookingFor_ = cardPath;
+    return;
+  }
+  if (const auto* button = card->GetComponent<mv::Button>(); !button || button->interactable) {
+    TapMenuChoice(*card, cardPath);
+    return;
+  }
+  // Locked: its unlock button shows a rewarded video, and the patient opens
+  // once the video has been watched to its end.
+  const std::string unlockPath = "Patients/Unlock" + n;
+  mv::GameObject* unlock = FindPath(unlockPath);
+  if (!unlock || !unlock->activeInHierarchy()) {
+    lookingFor_ = "patient " + n + " to open, or its unlock button " + unlockPath;
+    return;
+  }
+  if (Now() < unlockAgainAt_) {
+    lookingFor_ = "a rewarded video after the tap on " + unlockPath;
+    return;
+  }
+  if (unlockTaps_ >= kMenuTries) {
+    GiveUp("patient " + n + " is locked, and " + std::to_string(unlockTaps_) + " taps on its unlock button " +
+           unlockPath + " brought no rewarded video to watch");
+    return;
+  }
+  lookingFor_ = unlockPath + " to stand still and take taps";
+  if (TapWhenReady(*unlock, unlockPath + " (patient " + n + " is locked; a rewarded video opens it)")) {
+    ++unlockTaps_;
+    unlockAgainAt_ = Now() + kVideoPatience;
+  }
+}
+
+void Autopilot::ChooseGameplay() {
+  const int gameplay = options_.gameplay;
+  const std::string n = std::to_string(gameplay);
+  const std::string cardPath = "Scroller/GamePlay" + n;
+  mv::GameObject* card = FindPath(cardPath);
+  if (!card) {
+    lookingFor_ = cardPath;
+    return;
+  }
+  lookingFor_ = cardPath + " to come to rest";
+  if (!card->activeInHierarchy() || !Settled(*card)) return;
+  if (const auto* button = card->GetComponent<mv::Button>(); button && !button->interactable) {
+    // Nothing on this screen opens a gameplay: only finishing the one before
+    // it does, and that is not what the autopilot was asked to play.
+    int open = 1;  // the newest open gameplay before this one
+    for (int g = gameplay - 1; g > 1 && open == 1; --g) {
+      const mv::GameObject* other = FindPath("Scroller/GamePlay" + std::to_string(g));
+      const auto* b = other ? other->GetComponent<mv::Button>() : nullptr;
+      if (b && b->interactable) open = g;
+    }
+    const std::string first = std::to_string(open);
+    std::string advice = "Play gameplay " + first + " first (--gameplay " + first + ")";
+    if (open + 1 == gameplay - 1)
+      advice = "Gameplay " + std::to_string(open + 1) + " is locked too: play gameplay " + first + " first (--gameplay " +
+               first + "), then gameplay " + std::to_string(open + 1);
+    else if (open + 1 < gameplay - 1)
+      advice = "Gameplays " + std::to_string(open + 1) + " to " + std::to_string(gameplay - 1) +
+               " are locked too: play gameplay " + first + " first (--gameplay " + first + "), then each next one";
+    GiveUp("gameplay " + n + " is locked; a gameplay opens only when the one before it has been finished, and nothing "
+           "on this screen unlocks it. " + advice + "; the autopilot writes no saved keys");
+    return;
+  }
+  if (WhollyOnCanvas(*card)) {
+    TapMenuChoice(*card, cardPath);
+    return;
+  }
+  // The list has scrolled the card (partly) out of view: its arrows bring it back.
+  const char* arrowName = mv::PointerDriver::CentreOf(*card).x < 0 ? "ArrowLeft" : "ArrowRight";
+  if (scrolls_ >= kMostScrolls) {
+    lookingFor_ = cardPath + " to come into view (" + std::to_string(scrolls_) + " taps on the arrows did not bring it)";
+    return;
+  }
+  lookingFor_ = std::string(arrowName) + " to bring " + cardPath + " into view";
+  if (mv::GameObject* arrow = FindPath(arrowName);
+      arrow && TapNow(*arrow, std::string(arrowName) + " (gameplay " + n + " is out of view)"))
+    ++scrolls_;
 }
 
 bool Autopilot::StartPressing() {
@@ -232,12 +480,14 @@ bool Autopilot::StartCarrying() {
   if (!tool) return false;
   const autopilot::ToolRow* row = autopilot::CarryRowFor(type);
   if (!row) {
+    lookingFor_ = std::string("a row for the tool ") + type + " in the tool table";
     if (lastStep_ != std::string("no row for tool ") + type) {
-      Step(std::string("no row for tool ") + type);
+      Step(std::string("no row for tool ") + type, false);
       mv::Log::Warning(std::string("Autopilot: the tool table has no row for ") + type);
     }
     return true;
   }
+  lookingFor_ = std::string("the tool ") + type + " (" + tool->name + ") to stand still and take taps";
   if (!Settled(*tool) || !TakesTaps(*tool)) return true;
   const mv::Vec2 from = mv::PointerDriver::CentreOf(*tool);
   finger_.QueuePress(from).QueueMoveTo(from + mv::Vec2{0, kLift}, 10);
@@ -246,7 +496,7 @@ bool Autopilot::StartCarrying() {
   tool_ = tool;
   phaseSince_ = Now();
   watched_ = nullptr;
-  Step(std::string("picked up ") + type + " (" + tool->name + ")");
+  Step(std::string("picked up ") + type + " (" + tool->name + ")", false);
   return true;
 }
 
@@ -262,13 +512,14 @@ void Autopilot::Continue() {
       return;
     case Phase::Lifted: {
       mv::GameObject* target = FindTarget(row_->target);
+      lookingFor_ = std::string("the target ") + row_->target + " for " + row_->key;
       if (target && OnCanvas(*target) && Settled(*target)) {
         finger_.QueueMoveTo(mv::PointerDriver::CentreOf(*target), kCarryFrames);
         target_ = target;
         phase_ = Phase::OnTarget;
         phaseSince_ = now;
       } else if (now - phaseSince_ > kTargetPatience) {
-        Step(std::string("no ") + row_->target + " to put " + row_->key + " on; let go");
+        Step(std::string("no ") + row_->target + " to put " + row_->key + " on; let go", false);
         Reset();
         nextAt_ = now + kAfterToolStep;
       }
@@ -281,7 +532,7 @@ void Autopilot::Continue() {
         Reset();
         nextAt_ = now + kAfterToolStep;
       } else if (!target || now - phaseSince_ > row_->holdSeconds) {
-        Step(std::string(row_->key) + " was not taken by " + row_->target + "; let go");
+        Step(std::string(row_->key) + " was not taken by " + row_->target + "; let go", false);
         Reset();
         nextAt_ = now + kAfterToolStep;
       }
@@ -298,7 +549,7 @@ void Autopilot::Continue() {
       if (!TakesTaps(*tool)) {
         // Something covers the part (a warning popup): wait, but not for ever.
         if (now - phaseSince_ > kTargetPatience) {
-          Step(tool->name + " stays covered; leaving it");
+          Step(tool->name + " stays covered; leaving it", false);
           Reset();
           nextAt_ = now + kAfterToolStep;
         }

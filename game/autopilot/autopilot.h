@@ -3,18 +3,31 @@
 // alone, as a careful player would (demo mode, --autoplay, end-to-end tests).
 //
 // On the menus it waits until the screen takes taps, answers the consent
-// question, presses Play and picks the patient and the gameplay it was asked
-// for. In a gameplay it finds the tool that may be used now and works it as
-// the tool table says (game/autopilot/tool_table.h); popups that must be
-// tapped (the well-done button, the gift, an ad's close button) are tapped.
-// It acts only through an mv::PointerDriver and only reads the scene to
-// decide; it never calls a script or sets any state.
+// question, closes the own ad of a returning player, presses Play and picks
+// the patient and the gameplay it was asked for. A locked patient is opened
+// as a player opens it: its unlock button, then the rewarded video, watched
+// to its end. A locked gameplay opens only by finishing the one before it,
+// which is not what it was asked to play: it says so and gives up. A card
+// that the gameplay list has scrolled out of view is brought back with the
+// list's arrows. In a gameplay it finds the tool that may be used now and
+// works it as the tool table says (game/autopilot/tool_table.h); popups that
+// must be tapped (the well-done button, the gift, an ad's close button) are
+// tapped. It acts only through an mv::PointerDriver and only reads the scene
+// to decide; it never calls a script or sets any state.
+//
+// It does not wait for ever. While a full-screen ad or something the table
+// lists as a wait (the nurse's story, the capsule's timer) is on show it
+// watches, up to kLongestWait; otherwise, kIdleSeconds without a step that
+// got anywhere (a failed drop or a tap that leads nowhere does not count)
+// make it give up: it logs an error naming the scene and what it looked for,
+// and quits the game, and gaveUp() turns true (the app then exits non-zero).
 //
 // It is a Behaviour on its own DontDestroyOnLoad object, so it lives across
 // every scene load and is updated in the frame loop like any script: each
 // Update looks at the scene as it is this frame and queues the next gesture
 // (the driver feeds it at the start of the coming frames). Its pacing runs
-// on the unscaled clock, so a paused game does not stall it.
+// on the real clock, so a paused game, or one held behind a full-screen ad,
+// does not stall it.
 //
 //   medivane::Autopilot::Install(engine, {.patient = 1, .gameplay = 2});
 #include <string>
@@ -45,22 +58,48 @@ class Autopilot : public mv::Behaviour {
   // Steps taken so far (each logged as one line).
   int steps() const { return steps_; }
   const std::string& lastStep() const { return lastStep_; }
+  // Whether it gave up, and why (the scene and what it looked for).
+  bool gaveUp() const { return gaveUp_; }
+  const std::string& whyItGaveUp() const { return whyItGaveUp_; }
 
   // Game objects stand still this long before the autopilot touches them.
   static constexpr double kSettleSeconds = 0.3;
   // How far a tool is lifted before it is carried to its target.
   static constexpr float kLift = 80;
   static constexpr int kCarryFrames = 20;
-  // Taps on a menu choice before the autopilot takes it as locked.
+  // Taps on a menu choice (or on a patient's unlock button) before the
+  // autopilot takes it as leading nowhere.
   static constexpr int kMenuTries = 3;
+  // How long a tap on an unlock button may stay without a video before it is
+  // tapped again (an ad network that found no video tries again after 8 s).
+  static constexpr double kVideoPatience = 10.0;
+  // Arrow taps on the gameplay list before the autopilot stops trying to
+  // bring a card into view.
+  static constexpr int kMostScrolls = 10;
+  // Real seconds with nothing to do that it recognises before it gives up.
+  static constexpr double kIdleSeconds = 20.0;
+  // The longest it watches one wait (a video, a story, a timer).
+  static constexpr double kLongestWait = 60.0;
 
  private:
   enum class Phase { Idle, Lifted, OnTarget, Pressing };
 
-  void Step(const std::string& what);
+  // Logs a step; a step that got somewhere (`progress`) restarts the idle clock.
+  void Step(const std::string& what, bool progress = true);
+  void GiveUp(const std::string& why);
   void Reset();
   void Decide();
   void Continue();
+  // What the autopilot watches now ("" for nothing): a full-screen ad, or a
+  // part of a Wait row that shows.
+  std::string KnownWait();
+  void Watching(const std::string& what);
+  // The menus.
+  void TapMenuChoice(mv::GameObject& g, const std::string& what);
+  void ChoosePatient();
+  void ChooseGameplay();
+  // Taps `g` now if it shows and takes taps (for parts that never move).
+  bool TapNow(mv::GameObject& g, const std::string& what);
   // Taps `g` once it takes taps and has stood still; true when it was tapped.
   bool TapWhenReady(mv::GameObject& g, const std::string& what);
   bool Settled(mv::GameObject& g);
@@ -75,7 +114,10 @@ class Autopilot : public mv::Behaviour {
   mv::PointerDriver finger_;
   std::string scene_;
   int steps_ = 0;
-  int menuTaps_ = 0;  // menu choices tapped in this scene
+  int menuTaps_ = 0;    // menu choices tapped in this scene
+  int unlockTaps_ = 0;  // unlock buttons tapped in this scene
+  int scrolls_ = 0;     // list arrows tapped in this scene
+  double unlockAgainAt_ = 0;  // real time before which an unlock button is not tapped again
   std::vector<mv::Ref<mv::GameObject>> tapped_;  // popup controls tapped while they show
   std::string lastStep_;
 
@@ -90,8 +132,16 @@ class Autopilot : public mv::Behaviour {
   mv::Ref<mv::GameObject> tool_;
   mv::Ref<mv::GameObject> target_;
   double phaseSince_ = 0;
-  double nextAt_ = 0;  // unscaled time of the next action
+  double nextAt_ = 0;  // real time of the next action
   int presses_ = 0;
+
+  // Patience.
+  double idleSince_ = 0;      // real time of the last step that got somewhere
+  std::string lookingFor_;    // what the last look searched for
+  std::string watching_;      // the wait on show ("" for none)
+  double watchingSince_ = 0;
+  bool gaveUp_ = false;
+  std::string whyItGaveUp_;
 };
 
 }  // namespace medivane

@@ -31,9 +31,16 @@ constexpr std::array kRows{
     // A full-screen ad in the way: closed.
     ToolRow{"Close", Work::Tap, "", 0, 0, 0, "Interstitial"},
     ToolRow{"Close", Work::Tap, "", 0, 0, 0, "AppOpenAd"},
+    // The own ad shown on the launch after a quit: closed, not followed.
+    ToolRow{"Close", Work::Tap, "", 0, 0, 0, "OwnAdPanel"},
     // The well-done popup's button, then the gift.
     ToolRow{"Done", Work::Tap, "", 0, 0, 0, "WellDone"},
     ToolRow{"Gift", Work::Tap, "", 0, 0, 0, "Reward"},
+    // Watched, not touched: the nurse's story (its dimming layer is on until
+    // she has gone), the capsule's waiting timer and its report card.
+    ToolRow{"Dim", Work::Wait, "", 0, 0, 0, "NurseStory"},
+    ToolRow{"Timer", Work::Wait},
+    ToolRow{"CapsuleReport", Work::Wait},
 };
 
 const ToolRow* Lookup(std::string_view key, Work work) {

@@ -4,8 +4,9 @@
 // A row is found by the script type of an enabled tool object (a DragTool
 // tagged "MoveToolTag"), or by the object name of a part that waits for
 // presses ("ClickToolTag"), or by the object name of a popup control that
-// must be tapped when it shows. A later gameplay adds rows here; the
-// autopilot's steps stay the same.
+// must be tapped when it shows, or by the object name of a part whose
+// showing means the game is busy and the player only watches. A later
+// gameplay adds rows here; the autopilot's steps stay the same.
 //
 //   Carry  press the tool, lift it a little (some tools bring their target in
 //          when picked up), wait until the target collider named `target`
@@ -17,12 +18,16 @@
 //          while it shows on the canvas and takes taps.
 //   Tap    tap the control once while it shows, as soon as it takes taps (it
 //          is on top under the pointer) and stands still.
+//   Wait   nothing to do while the part shows (active, on the canvas, not
+//          scaled to nothing, its picture on): the game is busy (a story, a
+//          timer, a report card). Time spent watching does not count towards
+//          the autopilot's patience with a screen where it finds nothing to do.
 #include <span>
 #include <string_view>
 
 namespace medivane::autopilot {
 
-enum class Work { Carry, Press, Tap };
+enum class Work { Carry, Press, Tap, Wait };
 
 struct ToolRow {
   const char* key;           // script type (Carry) or object name (Press, Tap)
@@ -31,7 +36,7 @@ struct ToolRow {
   double holdSeconds = 0;    // Carry: the longest the pointer stays down on the target
   int presses = 0;           // Press: the most presses in one go
   double everySeconds = 0;   // Press: the pause between presses
-  const char* under = "";    // Tap: an ancestor's name the control must have ("" = any)
+  const char* under = "";    // Tap, Wait: an ancestor's name the part must have ("" = any)
   bool tagged = true;        // Press: the part is told by the "ClickToolTag" tag
 };
 

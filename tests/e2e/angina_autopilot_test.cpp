@@ -1,58 +1,29 @@
 // The first gameplay, end to end: from the start-up screen on a fresh data
-// directory, the autopilot plays angina for each patient through the pointer
-// alone. The first completion unlocks gameplay 2 and shows the gift, whose tap
-// leads back to the patients; the next completion leaves through the done
-// button; the gameplay selection then shows gameplay 2 open.
+// directory (nothing stored, as on a new phone), the autopilot plays angina
+// for each patient through the pointer alone. Patients 2 to 5 are locked
+// there, so each is opened first as a player opens it: the unlock button and
+// the rewarded video. The first completion unlocks gameplay 2 and shows the
+// gift, whose tap leads back to the patients; the next completion leaves
+// through the done button; the gameplay selection then shows gameplay 2 open.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/core/time.h"
 #include "engine/platform/analytics.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
-#include "game/autopilot/autopilot.h"
-#include "game/scenes/ads_prefab.h"
-#include "game/scenes/scene_registry.h"
 #include "game/common/constans.h"
 #include "game/common/my_constants.h"
 #include "game/common/my_utils.h"
-#include "support/engine_fixture.h"
+#include "e2e/autopilot_run.h"
 
 namespace medivane {
 namespace {
 
-class AnginaEndToEnd : public mvtest::EngineTest, public ::testing::WithParamInterface<int> {
+class AnginaEndToEnd : public AutopilotRun, public ::testing::WithParamInterface<int> {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    saved_ = prefab::AdsLayerSettings::Current();
-    prefab::AdsLayerSettings::Current().primaryFillRate = 0;  // no full-screen ads in the way
-    prefab::AdsLayerSettings::Current().secondaryFillRate = 0;
-    prefab::AdsLayerSettings::Current().appOpenFillRate = 0;
-    Constans::Reset();
-    if (auto* rec = mv::Analytics::Recorder()) rec->Clear();
-    RegisterGameScenes(engine());
-  }
-  void TearDown() override {
-    prefab::AdsLayerSettings::Current() = saved_;
-    mv::Time::SetTimeScale(1);
-    Constans::Reset();
-    EngineTest::TearDown();
-  }
-  bool RunUntil(const std::function<bool()>& done, double limit) {
-    const double end = mv::Time::time() + limit;
-    while (!done()) {
-      if (mv::Time::time() > end) return false;
-      engine().Step();
-    }
-    return true;
-  }
-  bool RunUntilScene(const std::string& scene, double limit) {
-    return RunUntil([&] { return engine().activeScene().name() == scene; }, limit);
-  }
   // Index of the first event at or after `from` with this parameter (and value, when given).
   std::size_t Find(const std::string& parameter, const std::string& value, std::size_t from) {
     const auto& ev = mv::Analytics::Recorder()->events();
@@ -60,20 +31,22 @@ class AnginaEndToEnd : public mvtest::EngineTest, public ::testing::WithParamInt
       if (ev[i].parameter == parameter && (value.empty() || ev[i].value == value)) return i;
     return ev.size();
   }
-  prefab::AdsLayerSettings saved_;
 };
 
-TEST_P(AnginaEndToEnd, PlaysGameplayOneTwiceAndOpensGameplayTwo) {
+TEST_P(AnginaEndToEnd, OpensThePatientPlaysGameplayOneTwiceAndOpensGameplayTwo) {
   const int patient = GetParam();
   const std::string scene = "Angina_Char" + std::to_string(patient);
-  // A player who has earned this patient (patient 1 is always open).
-  if (patient > 1) engine().prefs().SetInt(MyConstants::CharUnlockKey(patient), 1);
-  Autopilot::Install(engine(), {.patient = patient, .gameplay = 1});
-  engine().LoadSceneNow(kStartScene);
+  const std::string unlockKey = MyConstants::CharUnlockKey(patient);
+  ASSERT_FALSE(engine().prefs().HasKey(unlockKey)) << "the data directory is not fresh";
+  Autopilot* pilot = Play(patient, 1);
 
   // First completion: the gift, whose tap leads back to the patients.
-  ASSERT_TRUE(RunUntilScene(scene, 60)) << "never reached " << scene;
-  ASSERT_TRUE(RunUntilScene("CharacterSelection", 240)) << "the first play did not come back";
+  ASSERT_TRUE(Reach(scene, 60, *pilot));
+  EXPECT_TRUE(MyUtils::GetBool(unlockKey)) << "the patient is open once played";
+  const std::size_t unlockTaps = patient == 1 ? 0 : 1;
+  EXPECT_EQ(mv::Log::Count("Autopilot: tapped Patients/Unlock" + std::to_string(patient)), unlockTaps);
+  EXPECT_EQ(mv::Log::Count("Autopilot: watching the rewarded video"), unlockTaps);
+  ASSERT_TRUE(Reach("CharacterSelection", 240, *pilot)) << "the first play did not come back";
   EXPECT_TRUE(MyUtils::GetBool(MyConstants::LEVEL_2_UNLOCK));
   EXPECT_FALSE(engine().prefs().HasKey("level_2_unlock"));
   EXPECT_EQ(mv::Log::Count("Autopilot: tapped Reward/Gift"), 1u);
@@ -91,20 +64,23 @@ TEST_P(AnginaEndToEnd, PlaysGameplayOneTwiceAndOpensGameplayTwo) {
     ASSERT_LT(at, mv::Analytics::Recorder()->size()) << parameter << " = " << value << " missing or out of order";
   }
 
-  // A later completion leaves through the done button: no second gift.
-  ASSERT_TRUE(RunUntilScene(scene, 60)) << "the second play did not start";
-  ASSERT_TRUE(RunUntilScene("CharacterSelection", 240)) << "the second play did not come back";
+  // A later completion leaves through the done button: no second gift, and
+  // the patient, open now, needs no second video.
+  ASSERT_TRUE(Reach(scene, 60, *pilot)) << "the second play did not start";
+  ASSERT_TRUE(Reach("CharacterSelection", 240, *pilot)) << "the second play did not come back";
   EXPECT_EQ(mv::Log::Count("Autopilot: tapped Reward/Gift"), 1u);
   EXPECT_EQ(mv::Log::Count("Autopilot: tapped WellDone/Done"), 2u);
+  EXPECT_EQ(mv::Log::Count("Autopilot: watching the rewarded video"), unlockTaps);
 
   // The gameplay selection now shows gameplay 2 open.
-  ASSERT_TRUE(RunUntilScene("GPSelectionScreen", 30));
+  ASSERT_TRUE(Reach("GPSelectionScreen", 30, *pilot));
   engine().Step();
   mv::GameObject* card = engine().activeScene().Find("GamePlay2");
   ASSERT_NE(card, nullptr);
   auto* button = card->GetComponent<mv::Button>();
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->interactable);
+  EXPECT_FALSE(pilot->gaveUp()) << pilot->whyItGaveUp();
   EXPECT_EQ(mv::Log::Count("", mv::LogLevel::Error), 0u) << "the walk logged errors";
 }
 

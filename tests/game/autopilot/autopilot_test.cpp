@@ -1,8 +1,12 @@
 // The autopilot on a fresh install: from the start-up screen, through the
 // consent question and the menus, into the chosen gameplay, and through the
-// preparation checks to the surgery, by the pointer alone.
+// preparation checks to the surgery, by the pointer alone. Then the screens
+// that stand in a player's way: a locked patient, a locked gameplay, a card
+// scrolled out of view, and a screen where it finds nothing to do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +25,15 @@
 #include "game/common/constans.h"
 #include "game/common/my_constants.h"
 #include "game/common/my_utils.h"
+#include "game/scenes/prefab_helpers.h"
+#include "game/scenes/scenes.h"
+#include "game/scenes/tool_prefabs.h"
+#include "game/services/ads_wrapper.h"
 #include "game/tools/sp_manager.h"
+#include "game/tools/sp_therm.h"
+#include "game/tools/tool_tags.h"
 #include "support/engine_fixture.h"
+#include "support/scene_driver.h"
 
 namespace medivane {
 namespace {
@@ -39,7 +50,7 @@ struct PlayCase {
   friend void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class AutopilotTest : public mvtest::EngineTest, public ::testing::WithParamInterface<PlayCase> {
+class AutopilotFixture : public mvtest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -68,6 +79,8 @@ class AutopilotTest : public mvtest::EngineTest, public ::testing::WithParamInte
   }
   prefab::AdsLayerSettings saved_;
 };
+
+class AutopilotTest : public AutopilotFixture, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(AutopilotTest, PlaysFromTheStartUpScreenToTheChosenGameplay) {
   const PlayCase& c = GetParam();
@@ -137,18 +150,213 @@ INSTANTIATE_TEST_SUITE_P(
                  "CharacterSelection"}),
     [](const ::testing::TestParamInfo<PlayCase>& p) { return p.param.name; });
 
-// A patient that is still locked takes the tap and leads nowhere: the
-// autopilot stops tapping after a few tries and says why, once.
-TEST_F(AutopilotTest, ALockedPatientIsTriedAFewTimesThenReported) {
+// A locked patient is opened as a player opens it: its unlock button, then
+// the rewarded video watched to its end. The video here runs longer than the
+// autopilot's patience with an idle screen: watching it is not being idle.
+TEST_F(AutopilotTest, OpensALockedPatientThroughItsUnlockButtonAndTheWholeVideo) {
+  prefab::AdsLayerSettings::Current().primaryFillRate = 1;
+  prefab::AdsLayerSettings::Current().rewardedVideoLength = 25;
+  MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
+  engine().LoadSceneNow("CharacterSelection");
+  Autopilot* pilot = Autopilot::Install(engine(), {.patient = 4, .gameplay = 1});
+  mvtest::SceneDriver play;
+
+  ASSERT_TRUE(play.WaitUntil([&] { return MyUtils::GetBool(MyConstants::CharUnlockKey(4)); }, 40,
+                             "the video to open patient 4"));
+  EXPECT_GE(mv::Time::realtimeSinceStartup(), 25.0) << "opened before the video was over";
+  ASSERT_TRUE(play.WaitUntil([&] { return play.SceneName() == "GPSelectionScreen"; }, 10, "the gameplay selection"));
+  EXPECT_EQ(Constans::CHAR_NO, 4);
+  EXPECT_EQ(mv::Log::Count("tapped Patients/Unlock4", mv::LogLevel::Info), 1u);
+  EXPECT_EQ(mv::Log::Count("watching the rewarded video", mv::LogLevel::Info), 1u);
+  EXPECT_FALSE(mv::Log::Contains("Rewarded/Close")) << "the video was closed";
+  EXPECT_FALSE(pilot->gaveUp()) << pilot->whyItGaveUp();
+}
+
+// No video to watch (the ad networks have none): the unlock button is tried
+// a few times, 10 s apart; then the autopilot says why and ends the run.
+TEST_F(AutopilotTest, GivesUpOnALockedPatientWhenNoVideoComes) {
+  MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
   engine().LoadSceneNow("CharacterSelection");
   Autopilot* pilot = Autopilot::Install(engine(), {.patient = 4, .gameplay = 2});
-  engine().RunFor(40);
+  mvtest::SceneDriver play;
+
+  ASSERT_TRUE(play.WaitUntil([&] { return pilot->gaveUp(); }, 45, "the autopilot to give up"));
+  EXPECT_EQ(mv::Log::Count("tapped Patients/Unlock4", mv::LogLevel::Info), 3u);
+  EXPECT_EQ(mv::Log::Count("tapped Patients/Character4", mv::LogLevel::Info), 0u) << "a locked card was tapped";
+  EXPECT_NE(pilot->whyItGaveUp().find("in CharacterSelection: patient 4 is locked"), std::string::npos)
+      << pilot->whyItGaveUp();
+  EXPECT_EQ(mv::Log::Count("Autopilot: gave up", mv::LogLevel::Error), 1u);
+  EXPECT_TRUE(engine().quitRequested());
   EXPECT_EQ(engine().activeScene().name(), "CharacterSelection");
-  EXPECT_EQ(mv::Log::Count("tapped Patients/Character4", mv::LogLevel::Info), std::size_t(Autopilot::kMenuTries));
-  EXPECT_EQ(mv::Log::Count("is it locked?", mv::LogLevel::Warning), 1u);
-  EXPECT_FALSE(MyUtils::GetBool(MyConstants::CharUnlockKey(4))) << "the autopilot never sets state";
-  EXPECT_EQ(pilot->lastStep(), "Patients/Character4 leads nowhere (locked?); waiting");
+  EXPECT_FALSE(engine().prefs().HasKey(MyConstants::CharUnlockKey(4))) << "the autopilot never sets state";
 }
+
+// Only finishing the gameplay before it opens a gameplay, and nothing on the
+// selection screen does: the autopilot says so, with the gameplay to play
+// first, and ends the run, writing no key.
+struct LockedCase {
+  const char* name;
+  std::vector<const char*> open;  // gameplay keys stored as true
+  int gameplay;
+  const char* advice;
+  friend void PrintTo(const LockedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutopilotLockedGameplayTest : public AutopilotFixture, public ::testing::WithParamInterface<LockedCase> {};
+
+TEST_P(AutopilotLockedGameplayTest, GivesUpAndSaysWhichGameplayToPlayFirst) {
+  const LockedCase& c = GetParam();
+  for (const char* key : c.open) MyUtils::SetBool(key, true);
+  engine().LoadSceneNow("CharacterSelection");
+  Autopilot* pilot = Autopilot::Install(engine(), {.patient = 1, .gameplay = c.gameplay});
+  mvtest::SceneDriver play;
+
+  ASSERT_TRUE(play.WaitUntil([&] { return pilot->gaveUp(); }, 15, "the autopilot to give up"));
+  EXPECT_EQ(engine().activeScene().name(), "GPSelectionScreen");
+  const std::string& why = pilot->whyItGaveUp();
+  EXPECT_NE(why.find("gameplay " + std::to_string(c.gameplay) + " is locked"), std::string::npos) << why;
+  EXPECT_NE(why.find(c.advice), std::string::npos) << why;
+  EXPECT_EQ(mv::Log::Count("tapped Scroller/GamePlay", mv::LogLevel::Info), 0u);
+  EXPECT_TRUE(engine().quitRequested());
+  for (const char* key : {"level_1_unlock", "level_3_unlock", "level_4_unlock", "level_5_unlock"})
+    EXPECT_EQ(engine().prefs().HasKey(key),
+              std::find_if(c.open.begin(), c.open.end(), [&](const char* k) { return std::string(k) == key; }) !=
+                  c.open.end())
+        << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, AutopilotLockedGameplayTest,
+    ::testing::Values(LockedCase{"GameplayTwoOnAFreshInstall", {}, 2, "Play gameplay 1 first (--gameplay 1)"},
+                      LockedCase{"GameplayThreeOnAFreshInstall", {}, 3,
+                                 "Gameplay 2 is locked too: play gameplay 1 first (--gameplay 1), then gameplay 2"},
+                      LockedCase{"GameplayFourWithGameplayThreeOpen", {"level_1_unlock", "level_3_unlock"}, 4,
+                                 "Play gameplay 3 first (--gameplay 3)"},
+                      LockedCase{"GameplayFourWithOnlyGameplayFiveOpen", {"level_5_unlock"}, 4,
+                                 "Gameplays 2 to 3 are locked too: play gameplay 1 first"}),
+    [](const ::testing::TestParamInfo<LockedCase>& p) { return p.param.name; });
+
+// The gameplay list slides to the newest open gameplay; a card it leaves out
+// of view (or half in it) is brought back with the list's arrows, one card a
+// tap, before it is tapped.
+struct ScrollCase {
+  const char* name;
+  std::vector<const char*> open;  // gameplay keys stored as true
+  int gameplay;
+  const char* arrow;
+  int arrowTaps;
+  friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutopilotScrollTest : public AutopilotFixture, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(AutopilotScrollTest, BringsTheChosenCardIntoViewWithTheArrowsBeforeTappingIt) {
+  const ScrollCase& c = GetParam();
+  std::string reached;
+  for (const char* scene : {"Angina_Char1", "SurgeryPreperation_1"})
+    engine().RegisterScene(scene, [&reached, scene](mv::Scene& s) {
+      reached = scene;
+      s.CreateObject("Stand-in");
+    });
+  for (const char* key : c.open) MyUtils::SetBool(key, true);
+  engine().LoadSceneNow("CharacterSelection");
+  Autopilot* pilot = Autopilot::Install(engine(), {.patient = 1, .gameplay = c.gameplay});
+  mvtest::SceneDriver play;
+
+  const char* first = c.gameplay == 1 ? "Angina_Char1" : "SurgeryPreperation_1";
+  ASSERT_TRUE(play.WaitUntil([&] { return reached == first; }, 40, first))
+      << "stuck after " << pilot->lastStep();
+  EXPECT_EQ(Constans::GP_NO, c.gameplay);
+  EXPECT_EQ(mv::Log::Count(std::string("tapped ") + c.arrow, mv::LogLevel::Info), static_cast<std::size_t>(c.arrowTaps));
+  EXPECT_EQ(mv::Log::Count("tapped Arrow", mv::LogLevel::Info), static_cast<std::size_t>(c.arrowTaps))
+      << "an arrow the wrong way";
+  EXPECT_EQ(mv::Log::Count("tapped Scroller/GamePlay", mv::LogLevel::Info), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AutopilotScrollTest,
+    ::testing::Values(ScrollCase{"GameplayOneWithGameplayFiveOpen", {"level_5_unlock"}, 1, "ArrowLeft", 3},
+                      ScrollCase{"GameplayOneWithGameplayFourOpen", {"level_4_unlock"}, 1, "ArrowLeft", 2},
+                      // The list rests with gameplay 3 in the middle: card 1 is half out of view.
+                      ScrollCase{"GameplayOneHalfOutOfView", {"level_1_unlock", "level_3_unlock"}, 1, "ArrowLeft", 1},
+                      ScrollCase{"GameplayTwoWithAllOpen",
+                                 {"level_1_unlock", "level_3_unlock", "level_4_unlock", "level_5_unlock"}, 2,
+                                 "ArrowLeft", 2},
+                      ScrollCase{"GameplayFiveWhereTheListStops",
+                                 {"level_1_unlock", "level_3_unlock", "level_4_unlock", "level_5_unlock"}, 5,
+                                 "ArrowRight", 0},
+                      // On a fresh list card 3 pokes out on the right.
+                      ScrollCase{"GameplayThreeOnTheRestingList", {"level_1_unlock", "level_3_unlock"}, 3, "ArrowRight",
+                                 0}),
+    [](const ::testing::TestParamInfo<ScrollCase>& p) { return p.param.name; });
+
+// When the screen lacks what the autopilot needs, it does not wait for ever:
+// after 20 s with nothing it recognises to do (or 60 s of watching a wait
+// that does not end) it says where it stood and what it looked for, and ends
+// the run.
+struct StallCase {
+  const char* name;
+  const char* scene;  // the stand-in scene, loaded first
+  std::function<void(mv::Scene&)> build;
+  int patient;
+  double notBefore;   // the autopilot is still at it this long after the start
+  double by;          // and has given up by then
+  std::vector<std::string> why;  // parts of its reason
+  friend void PrintTo(const StallCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutopilotStallTest : public AutopilotFixture, public ::testing::WithParamInterface<StallCase> {};
+
+TEST_P(AutopilotStallTest, SaysWhyAndEndsTheRunInsteadOfWaitingForEver) {
+  const StallCase& c = GetParam();
+  engine().RegisterScene(c.scene, c.build);
+  MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
+  engine().LoadSceneNow(c.scene);
+  Autopilot* pilot = Autopilot::Install(engine(), {.patient = c.patient, .gameplay = 1});
+  mvtest::SceneDriver play;
+
+  play.WaitRealtime(c.notBefore);
+  EXPECT_FALSE(pilot->gaveUp()) << "gave up too soon: " << pilot->whyItGaveUp();
+  EXPECT_FALSE(engine().quitRequested());
+  ASSERT_TRUE(play.WaitUntil([&] { return pilot->gaveUp(); }, c.by - c.notBefore, "the autopilot to give up"));
+  for (const std::string& part : c.why)
+    EXPECT_NE(pilot->whyItGaveUp().find(part), std::string::npos) << pilot->whyItGaveUp() << "\nlacks: " << part;
+  EXPECT_TRUE(mv::Log::Contains("Autopilot: gave up in " + std::string(c.scene), mv::LogLevel::Error));
+  EXPECT_TRUE(engine().quitRequested());
+  // Given up, it stays still.
+  const int steps = pilot->steps();
+  play.Frames(300);
+  EXPECT_EQ(pilot->steps(), steps) << pilot->lastStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, AutopilotStallTest,
+    ::testing::Values(
+        StallCase{"AMainMenuWithoutItsPlayButton", "MainMenu",
+                  [](mv::Scene& s) {
+                    mv::GameObject* canvas = prefab::Canvas(s);
+                    prefab::Picture(canvas, "Background", "menu/background", 0, 0, 1920, 1080);
+                  },
+                  1, 19, 22, {"in MainMenu", "nothing to do for 20 s", "looked for PlayButton"}},
+        StallCase{"AToolWithoutItsTarget", "Angina_Char1",
+                  [](mv::Scene& s) {
+                    prefab::SoundControllerObject(s);
+                    mv::GameObject* canvas = prefab::Canvas(s);
+                    const prefab::ToolTrayParts tray = prefab::ToolTray(canvas, {.slots = 1});
+                    auto* therm = prefab::PlaceTool<SP_Therm>(
+                        tray.slots[0], {.name = "Thermometer", .traySprite = "tools/thermometer_tray",
+                                        .heldSprite = "tools/thermometer", .waitingX = 0});
+                    therm->gameObject().tag = tags::kMoveTool;  // ready in the tray, but no ThermCollider anywhere
+                  },
+                  1, 19, 22, {"in Angina_Char1", "looked for the target ThermCollider for SP_Therm"}},
+        StallCase{"ARewardedVideoThatNeverEnds", "CharacterSelection",
+                  [](mv::Scene& s) {
+                    prefab::AdsLayerSettings::Current().primaryFillRate = 1;
+                    prefab::AdsLayerSettings::Current().rewardedVideoLength = 1000;
+                    scenes::BuildCharacterSelection(s);
+                  },
+                  2, 50, 70, {"in CharacterSelection", "watched the rewarded video for 60 s"}}),
+    [](const ::testing::TestParamInfo<StallCase>& p) { return p.param.name; });
 
 // The end of a gameplay: the well-done popup's button is pressed once, and
 // the gift it brings is tapped once; the gift leads back to the patients.
