@@ -106,7 +106,10 @@ int Main(const std::vector<std::string>& args) {
     return 2;
   }
   mv::Log::Info("Data directory: " + engine.dataDir().string());
-  return o.headless ? RunHeadless(engine, o) : RunWindowed(engine, o);
+  const int status = o.headless ? RunHeadless(engine, o) : RunWindowed(engine, o);
+  // An autopilot that gave up has said why in the log; the run failed.
+  if (const Autopilot* pilot = engine.FindObjectOfType<Autopilot>(true); status == 0 && pilot && pilot->gaveUp()) return 1;
+  return status;
 }
 
 }  // namespace medivane::app
