@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "game/tools/sp_sugar.h"
@@ -22,6 +23,7 @@ struct DrawCase {
   const char* start;  // the operation that draws and starts the count
   int lowest, highest;
   int (*drawn)(mv::GameObject& tool);
+  friend void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReadingDrawTest : public mvtest::WardTest, public ::testing::WithParamInterface<DrawCase> {};
