@@ -13,6 +13,9 @@
 namespace medivane {
 
 void MainScreen::Start() {
+  // Home from a paused gameplay arrives with game time stopped; the menu's
+  // fade, its play button and its taps all need it running.
+  mv::Time::SetTimeScale(1);
   _soundcontroller = mv::FindObjectOfType<SoundController>();
   _soundcontroller->PlayBgMusic();
   Invoke("CallAd", kCallAdDelay);

@@ -3,6 +3,10 @@
 // entrance and the menu buttons. Play works once per visit: it leads through
 // a fade, the loading screen, the bottom medium rectangle and a second fade
 // to "CharacterSelection", 4.4 s after the tap.
+//
+// The menu sets game time running when it starts: a way home from a paused
+// gameplay leaves it stopped, and the menu's fade, play button and taps all
+// wait on it.
 #include "engine/core/game_object.h"
 #include "game/common/singleton.h"
 #include "game/shell/sound_controller.h"

@@ -237,9 +237,11 @@ TEST_F(SettingsButtonTest, EffectsSwitchTogglesKeyAndIconAndIsHeardWhileOn) {
   }
 }
 
-// Home from the pause panel leaves with game time still stopped (the next
-// screen sets it running).
+// Home from the pause panel leaves with game time still stopped: the screen
+// it leads to sets it running (the real menu and patient selection do; see
+// home_from_pause_test.cpp), so here it leads to a plain room that does not.
 TEST_F(SettingsButtonTest, HomeFromThePausePanelLoadsTheHomeSceneWithTimeStillStopped) {
+  engine().RegisterScene("MainMenu", [](mv::Scene& s) { prefab::Canvas(s); });
   Load();
   Pause();
   const std::size_t taps = PlaysOf("button_tap");
