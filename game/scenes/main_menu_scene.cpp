@@ -1,8 +1,9 @@
 // "MainMenu": the title screen. The room with its lamps and falling
 // decorations, the beating emblem over the hopping MEDIVANE title, the
 // waving doctor, a heartbeat trace, the Play button that slides in at 2 s
-// and then beats, the round buttons (quit, music, rate, more games, privacy),
-// the loading screen that Play brings up, the quit popup and the fade.
+// and then beats, the round buttons (quit, the music switch, rate, more
+// games, privacy), the loading screen that Play brings up, the quit popup and
+// the fade.
 #include "engine/ui/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -35,6 +36,8 @@ constexpr mv::Vec2 kDoctor{-715, -90};
 constexpr float kDoctorScale = 0.88f;
 constexpr mv::Vec2 kQuit{-820, 340}, kMusic{820, 340};
 constexpr mv::Vec2 kRate{470, -420}, kMore{640, -420}, kPrivacy{810, -420};
+constexpr const char* kMusicOnIcon = "menu/btn_music";
+constexpr const char* kMusicOffIcon = "menu/btn_music_off";
 constexpr mv::Vec2 kLampLeft{-340, 392}, kLampRight{340, 392};
 
 DoTweenAnim PopIn(const char* name, mv::GameObject* g, float to, float wait) {
@@ -97,7 +100,7 @@ void BuildMainMenu(mv::Scene& scene) {
   reveal->delay = kPlayShownAt;
 
   mv::GameObject* quit = prefab::RoundButton(canvas, "QuitButton", "menu/btn_quit", kQuit.x, kQuit.y);
-  mv::GameObject* music = prefab::RoundButton(canvas, "MusicButton", "menu/btn_music", kMusic.x, kMusic.y);
+  mv::GameObject* music = prefab::RoundButton(canvas, "MusicButton", kMusicOnIcon, kMusic.x, kMusic.y);
   mv::GameObject* rate = prefab::RoundButton(canvas, "RateButton", "menu/btn_rate", kRate.x, kRate.y);
   mv::GameObject* more = prefab::RoundButton(canvas, "MoreButton", "menu/btn_more", kMore.x, kMore.y);
   mv::GameObject* privacy = prefab::RoundButton(canvas, "PrivacyButton", "menu/btn_privacy", kPrivacy.x, kPrivacy.y);
@@ -115,6 +118,9 @@ void BuildMainMenu(mv::Scene& scene) {
   screen->playButton = play;
   screen->loading_screen = loading;
   screen->QuitPopupGO = quitPopup.popup;
+  screen->musicButton = music;
+  screen->musicOnLocation = kMusicOnIcon;
+  screen->musicOffLocation = kMusicOffIcon;
 
   playButton->Bind(screenObj, "PlayClicked", mv::Arg(play));
   auto* rateButton = rate->GetComponent<mv::Button>();
@@ -126,9 +132,8 @@ void BuildMainMenu(mv::Scene& scene) {
   auto* privacyButton = privacy->GetComponent<mv::Button>();
   privacyButton->Bind(screenObj, "PrivacyPolicyClicked");
   prefab::BindSoundCue(*privacyButton, "PlayButtonTapSound");
-  auto* musicButton = music->GetComponent<mv::Button>();
-  musicButton->Bind(screenObj, "MusicClicked", mv::Arg(music));
-  prefab::BindSoundCue(*musicButton, "PlayButtonTapSound");
+  // The music button cues its own tap.
+  music->GetComponent<mv::Button>()->Bind(screen, &MainScreen::MusicClicked, music);
   // Quit opens the animated popup (with its ad, and game time stopped);
   // the menu's own handlers ride along on the same buttons.
   auto* quitButton = quit->GetComponent<mv::Button>();

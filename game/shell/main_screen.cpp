@@ -3,11 +3,15 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "game/common/my_constants.h"
+#include "game/common/my_utils.h"
 #include "game/services/ads_wrapper.h"
 #include "game/services/analytics_events.h"
 #include "game/services/links.h"
 #include "game/services/open_link.h"
 #include "game/shell/fade.h"
+#include "game/shell/overlay_support.h"
 #include "game/shell/play_button_scaling.h"
 
 namespace medivane {
@@ -21,6 +25,7 @@ void MainScreen::Start() {
   Invoke("CallAd", kCallAdDelay);
   StartCoroutine("AnimationAndSound");
   AnalyticsEvents::MainMenuStart();
+  ShowMusicState();
 }
 
 void MainScreen::CallAd() { AdsWrapper::instance->ShowTopSmartBanner(); }
@@ -81,7 +86,24 @@ void MainScreen::PrivacyPolicyClicked() {
   AnalyticsEvents::PrivacyPolicyClicked();
 }
 
-void MainScreen::MusicClicked(mv::GameObject*) { _soundcontroller->StopBgMusic(); }
+void MainScreen::ShowMusicState() {
+  if (!musicButton) return;
+  mv::Image& icon = overlay::ComponentOf<mv::Image>(*musicButton, "MainScreen", "Image (the music icon)");
+  icon.sprite = MyUtils::GetBool(MyConstants::KEY_SOUND) ? musicOnLocation : musicOffLocation;
+}
+
+// The settings' music switch: off stops the music, on starts it again.
+void MainScreen::MusicClicked(mv::GameObject*) {
+  _soundcontroller->PlayButtonTapSound();
+  if (MyUtils::GetBool(MyConstants::KEY_SOUND)) {
+    _soundcontroller->StopBgMusic();
+    MyUtils::SetBool(MyConstants::KEY_SOUND, false);
+  } else {
+    MyUtils::SetBool(MyConstants::KEY_SOUND, true);
+    _soundcontroller->PlayBgMusic();
+  }
+  ShowMusicState();
+}
 
 void MainScreen::QuitClicked() {
   QuitPopupGO->SetActive(true);

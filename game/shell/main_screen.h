@@ -6,7 +6,11 @@
 //
 // The menu sets game time running when it starts: a way home from a paused
 // gameplay leaves it stopped, and the menu's fade, play button and taps all
-// wait on it.
+// wait on it. The music button is the same switch as the settings' music
+// button: it turns the music off or on ("keysound") and shows which with
+// its two icons.
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "game/common/singleton.h"
 #include "game/shell/sound_controller.h"
@@ -38,6 +42,9 @@ class MainScreen : public Singleton<MainScreen> {
   mv::Ref<mv::GameObject> playButton;     // carries PlayButtonScaling, switched off at first
   mv::Ref<mv::GameObject> QuitPopupGO;    // the menu's own quit popup
   mv::Ref<mv::GameObject> loading_screen; // hidden at first
+  mv::Ref<mv::GameObject> musicButton;    // its image shows the music icon
+  std::string musicOnLocation;            // resource names of the two icons
+  std::string musicOffLocation;
   // Set at start.
   mv::Ref<SoundController> _soundcontroller;
   bool pressedOnce = false;
@@ -60,6 +67,9 @@ class MainScreen : public Singleton<MainScreen> {
   void QuitClicked();
   void QuitYesClicked();
   void QuitNoClicked();
+
+  // The music icon for the switch as it stands now.
+  void ShowMusicState();
 
   static constexpr double kCallAdDelay = 0.7;
   static constexpr double kPlayEntrance = 2.0;

@@ -1,10 +1,11 @@
 // The main menu as the player meets it: music and banner at the start, the
 // play button's entrance and heartbeat, one trip to the patient selection per
-// visit, the page buttons, the music button and the quit popup.
+// visit, the page buttons, the music switch and the quit popup.
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "engine/input/pointer_driver.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/audio_source.h"
 #include "engine/ui/button.h"
 #include "game/services/ads_wrapper.h"
@@ -150,13 +151,63 @@ TEST_F(MainMenuTest, TheFadeTakesTapsWhileTheMenuFadesIn) {
   EXPECT_EQ(mv::Url::Headless()->opened().size(), 1u);
 }
 
-TEST_F(MainMenuTest, MusicButtonStopsTheMusicAndLeavesTheSwitchOn) {
+// The menu's music button is the music switch: each tap turns the music off
+// or on, stores it, and shows it on its icon.
+TEST_F(MainMenuTest, MusicButtonSwitchesTheMusicOffAndOnAgainAndShowsWhichOnItsIcon) {
   OpenMenuAndWait();
+  mv::GameObject* music = Find("MusicButton");
+  const mv::Image& icon = *music->GetComponent<mv::Image>();
   ASSERT_TRUE(SoundController::_sc->_bgMusic->isPlaying());
+  EXPECT_EQ(icon.sprite, "menu/btn_music");
+  struct Step {
+    int stored;
+    bool playing;
+    const char* icon;
+  } const steps[] = {{0, false, "menu/btn_music_off"}, {1, true, "menu/btn_music"}};
+  mv::PointerDriver finger;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.icon);
+    mv::Audio::Headless()->ClearPlays();
+    finger.Tap(*music);
+    EXPECT_EQ(engine().prefs().GetInt("keysound", -1), s.stored);
+    EXPECT_EQ(SoundController::_sc->_bgMusic->isPlaying(), s.playing);
+    EXPECT_EQ(icon.sprite, s.icon);
+    EXPECT_EQ(PlaysOf("button_tap").size(), 1u) << "one tap sound per tap";
+  }
+  // Switched on again, the music starts from its beginning.
+  EXPECT_EQ(PlaysOf(SoundController::_sc->_bgMusic->clip).size(), 1u);
+  EXPECT_EQ(mv::Log::Count("", mv::LogLevel::Error), 0u);
+}
+
+// The settings of the next screen show what the menu's button set, and
+// their switch in turn shows on the menu.
+TEST_F(MainMenuTest, TheMenusMusicButtonAndTheSettingsMusicButtonAreOneSwitch) {
+  OpenMenuAndWait();
   mv::PointerDriver finger;
   finger.Tap(*Find("MusicButton"));
+  finger.Tap(*Find("PlayButton"));
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().activeScene().name() == "CharacterSelection"; }, 5.0));
+  engine().RunFor(2.1);  // the fade-in
+  mv::GameObject* settingsMusic = Find("SettingsControl")->Find("Fan/Music");
+  EXPECT_EQ(settingsMusic->GetComponent<mv::Image>()->sprite, "ui/btn_music_off");
   EXPECT_FALSE(SoundController::_sc->_bgMusic->isPlaying());
-  EXPECT_TRUE(MyUtils::GetBool(MyConstants::KEY_SOUND));
+
+  finger.Tap(*Find("SettingsControl")->Find("Fan/Gear"));
+  engine().RunFor(1.1);
+  finger.Tap(*settingsMusic);
+  ASSERT_EQ(engine().prefs().GetInt("keysound", -1), 1);
+  finger.Tap(*Find("SettingsControl")->Find("Fan/Home"));
+  ASSERT_TRUE(engine().RunUntil([&] { return engine().activeScene().name() == "MainMenu"; }, 0.5));
+  EXPECT_EQ(Find("MusicButton")->GetComponent<mv::Image>()->sprite, "menu/btn_music");
+  EXPECT_TRUE(SoundController::_sc->_bgMusic->isPlaying());
+}
+
+TEST_F(MainMenuTest, AMenuOpenedWithTheMusicOffShowsTheOffIconAndStaysSilent) {
+  engine().prefs().SetInt("keysound", 0);
+  OpenMenuAndWait();
+  EXPECT_EQ(Find("MusicButton")->GetComponent<mv::Image>()->sprite, "menu/btn_music_off");
+  EXPECT_FALSE(SoundController::_sc->_bgMusic->isPlaying());
+  EXPECT_FALSE(SoundController::_sc->_MainMenuBG->isPlaying());
 }
 
 TEST_F(MainMenuTest, QuitOpensThePopupWithTimeStoppedNoClosesItAndYesQuits) {
