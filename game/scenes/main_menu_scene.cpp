@@ -2,8 +2,8 @@
 // decorations, the beating emblem over the hopping MEDIVANE title, the
 // waving doctor, a heartbeat trace, the Play button that slides in at 2 s
 // and then beats, the round buttons (quit, the music switch, rate, more
-// games, privacy), the loading screen that Play brings up, the quit popup and
-// the fade.
+// games, privacy) with the throbbing cross-promotion icon beside them, the
+// loading screen that Play brings up, the quit popup and the fade.
 #include "engine/ui/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -13,6 +13,7 @@
 #include "game/scenes/services_prefab.h"
 #include "game/scenes/shell_prefabs.h"
 #include "game/scenes/sound_controller_prefab.h"
+#include "game/services/cross_promo_script.h"
 #include "game/shell/activate_on_enable.h"
 #include "game/shell/main_screen.h"
 #include "game/shell/play_button_moving_in.h"
@@ -35,7 +36,7 @@ constexpr double kPlayShownAt = 1.9;    // it zips in 0.1 s later, with the slid
 constexpr mv::Vec2 kDoctor{-715, -90};
 constexpr float kDoctorScale = 0.88f;
 constexpr mv::Vec2 kQuit{-820, 340}, kMusic{820, 340};
-constexpr mv::Vec2 kRate{470, -420}, kMore{640, -420}, kPrivacy{810, -420};
+constexpr mv::Vec2 kCrossPromo{296, -420}, kRate{470, -420}, kMore{640, -420}, kPrivacy{810, -420};
 constexpr const char* kMusicOnIcon = "menu/btn_music";
 constexpr const char* kMusicOffIcon = "menu/btn_music_off";
 constexpr mv::Vec2 kLampLeft{-340, 392}, kLampRight{340, 392};
@@ -104,6 +105,13 @@ void BuildMainMenu(mv::Scene& scene) {
   mv::GameObject* rate = prefab::RoundButton(canvas, "RateButton", "menu/btn_rate", kRate.x, kRate.y);
   mv::GameObject* more = prefab::RoundButton(canvas, "MoreButton", "menu/btn_more", kMore.x, kMore.y);
   mv::GameObject* privacy = prefab::RoundButton(canvas, "PrivacyButton", "menu/btn_privacy", kPrivacy.x, kPrivacy.y);
+  // The other game's icon throbs twice every six seconds, paused or not.
+  mv::GameObject* crossPromo =
+      prefab::RoundButton(canvas, "CrossPromoIcon", "menu/btn_cross_promo", kCrossPromo.x, kCrossPromo.y);
+  auto* throb = crossPromo->AddComponent<CrossPromoScript>();
+  throb->defaultScale = 1.0f;
+  throb->enlargedScale = 1.15f;
+  throb->anim = mv::Ease::OutQuad;
 
   // The loading picture Play brings up, with a bar that fills while it shows.
   mv::GameObject* loading = prefab::Picture(canvas, "LoadingScreen", "menu/loading_screen", 0, 0, 1920, 1080);
@@ -134,6 +142,9 @@ void BuildMainMenu(mv::Scene& scene) {
   prefab::BindSoundCue(*privacyButton, "PlayButtonTapSound");
   // The music button cues its own tap.
   music->GetComponent<mv::Button>()->Bind(screen, &MainScreen::MusicClicked, music);
+  auto* crossPromoButton = crossPromo->GetComponent<mv::Button>();
+  prefab::BindSoundCue(*crossPromoButton, "PlayButtonTapSound");
+  crossPromoButton->Bind(throb, &CrossPromoScript::GoToLink);
   // Quit opens the animated popup (with its ad, and game time stopped);
   // the menu's own handlers ride along on the same buttons.
   auto* quitButton = quit->GetComponent<mv::Button>();
@@ -149,6 +160,7 @@ void BuildMainMenu(mv::Scene& scene) {
   entrance->doTweenAnim.push_back(PopIn("Title", title, 1, 0.5f));
   entrance->doTweenAnim.push_back(PopIn("Quit", quit, 1, 0.9f));
   entrance->doTweenAnim.push_back(PopIn("Music", music, 1, 1.0f));
+  entrance->doTweenAnim.push_back(PopIn("CrossPromo", crossPromo, 1, 1.05f));
   entrance->doTweenAnim.push_back(PopIn("Rate", rate, 1, 1.1f));
   entrance->doTweenAnim.push_back(PopIn("More", more, 1, 1.2f));
   entrance->doTweenAnim.push_back(PopIn("Privacy", privacy, 1, 1.3f));

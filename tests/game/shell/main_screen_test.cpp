@@ -1,7 +1,13 @@
 // The main menu as the player meets it: music and banner at the start, the
 // play button's entrance and heartbeat, one trip to the patient selection per
-// visit, the page buttons, the music switch and the quit popup.
+// visit, the page buttons, the music switch, the cross-promotion icon and the
+// quit popup.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/input/pointer_driver.h"
@@ -208,6 +214,58 @@ TEST_F(MainMenuTest, AMenuOpenedWithTheMusicOffShowsTheOffIconAndStaysSilent) {
   EXPECT_EQ(Find("MusicButton")->GetComponent<mv::Image>()->sprite, "menu/btn_music_off");
   EXPECT_FALSE(SoundController::_sc->_bgMusic->isPlaying());
   EXPECT_FALSE(SoundController::_sc->_MainMenuBG->isPlaying());
+}
+
+TEST_F(MainMenuTest, TheCrossPromotionIconLogsItsTapAndOpensTheOtherGamesPage) {
+  OpenMenuAndWait();
+  mv::PointerDriver finger;
+  finger.Tap(*Find("CrossPromoIcon"));
+  EXPECT_EQ(mv::Url::Headless()->opened(), std::vector<std::string>{"https://medivane.example/store/pet-vet-clinic"});
+  EXPECT_EQ(Events("LevelDesignEvents", "ButtonClick", "CrossPromo"), 1u);
+  EXPECT_EQ(PlaysOf("button_tap").size(), 1u);
+}
+
+// The icon throbs beside the round buttons without touching them or Play,
+// also at the peak of its throb and of Play's heartbeat.
+TEST_F(MainMenuTest, TheCrossPromotionIconThrobsAfterSixSecondsClearOfTheOtherButtons) {
+  OpenMenu();
+  mv::GameObject* icon = Find("CrossPromoIcon");
+  float peak = 0;
+  while (mv::Time::unscaledTime() < 6.7) {
+    engine().Step();
+    // It has popped in by 2 s and rests until the first throb at 6 s.
+    if (mv::Time::unscaledTime() > 2.0 && mv::Time::unscaledTime() < 5.9) {
+      EXPECT_NEAR(icon->transform.localScale().x, 1.f, 0.001f) << mv::Time::unscaledTime();
+    }
+    if (mv::Time::unscaledTime() > 5.9) peak = std::max(peak, icon->transform.localScale().x);
+  }
+  EXPECT_NEAR(peak, 1.15f, 0.01f);
+  EXPECT_NEAR(icon->transform.localScale().x, 1.f, 0.001f) << "the throb ends at rest";
+
+  // The buttons are drawn fully round (Play a pill, the others circles):
+  // each is a stroke along x of half-length `reach` with round ends of
+  // `radius`, at the largest it grows to.
+  struct Pill {
+    float x, y, reach, radius;
+  };
+  auto pill = [&](const char* name, float grow) {
+    mv::GameObject* g = Find(name);
+    const mv::Vec3 at = g->transform.position();
+    const mv::Vec2 size = g->transform.size();
+    return Pill{at.x, at.y, std::max(0.f, size.x - size.y) / 2 * grow, size.y / 2 * grow};
+  };
+  const Pill mine = pill("CrossPromoIcon", 1.15f);
+  for (const auto& [name, grow] : {std::pair{"PlayButton", 1.15f}, {"RateButton", 1.f}, {"MoreButton", 1.f},
+                                   {"PrivacyButton", 1.f}, {"QuitButton", 1.f}, {"MusicButton", 1.f}}) {
+    const Pill other = pill(name, grow);
+    const float dx = std::max(0.f, std::abs(mine.x - other.x) - mine.reach - other.reach);
+    const float dy = std::abs(mine.y - other.y);
+    EXPECT_GE(std::hypot(dx, dy), mine.radius + other.radius) << name;
+  }
+  // Inside the canvas and below the top banner's band.
+  EXPECT_LE(std::abs(mine.x) + mine.radius, 960.f);
+  EXPECT_GE(mine.y - mine.radius, -540.f);
+  EXPECT_LE(mine.y + mine.radius, 430.f);
 }
 
 TEST_F(MainMenuTest, QuitOpensThePopupWithTimeStoppedNoClosesItAndYesQuits) {
