@@ -200,8 +200,9 @@ void Autopilot::Update() {
   }
   const double now = Now();
   if (!watching_.empty()) {
-    if (now - watchingSince_ > kLongestWait) {
-      GiveUp("watched " + watching_ + " for " + Seconds(now - watchingSince_) + " s and it did not end");
+    const double since = std::max(watchingSince_, idleSince_);
+    if (now - since > kLongestWait) {
+      GiveUp("watched " + watching_ + " for " + Seconds(now - since) + " s and nothing else came");
       return;
     }
   } else if ((phase_ == Phase::Idle || phase_ == Phase::Lifted) && now - idleSince_ > kIdleSeconds) {
@@ -328,9 +329,10 @@ std::string Autopilot::KnownWait() {
 
 void Autopilot::Decide() {
   if (TapARow()) return;
-  const std::string wait = KnownWait();
-  Watching(wait);
-  if (!wait.empty()) return;
+  // A wait holds the autopilot's patience but not its hands: what shows and
+  // takes taps meanwhile is still played (a count-down may stay up for a
+  // whole gameplay), and a full-screen ad covers everything anyway.
+  Watching(KnownWait());
   if (scene_ == scene_names::kMainMenu) {
     lookingFor_ = "PlayButton";
     if (mv::GameObject* g = FindPath("PlayButton")) TapMenuChoice(*g, "PlayButton");

@@ -15,12 +15,12 @@
 // tapped. It acts only through an mv::PointerDriver and only reads the scene
 // to decide; it never calls a script or sets any state.
 //
-// It does not wait for ever. While a full-screen ad or something the table
-// lists as a wait (the nurse's story, the capsule's timer) is on show it
-// watches, up to kLongestWait; otherwise, kIdleSeconds without a step that
-// got anywhere (a failed drop or a tap that leads nowhere does not count)
-// make it give up: it logs an error naming the scene and what it looked for,
-// and quits the game, and gaveUp() turns true (the app then exits non-zero).
+// It does not wait for ever. kIdleSeconds without a step that got anywhere
+// (a failed drop or a tap that leads nowhere does not count) make it give
+// up: it logs an error naming the scene and what it looked for, quits the
+// game, and gaveUp() turns true (the app then exits non-zero). While a
+// full-screen ad or something the table lists as a wait (the nurse's story,
+// the capsule's timer) is on show, that patience is up to kLongestWait.
 //
 // It is a Behaviour on its own DontDestroyOnLoad object, so it lives across
 // every scene load and is updated in the frame loop like any script: each
@@ -78,7 +78,7 @@ class Autopilot : public mv::Behaviour {
   static constexpr int kMostScrolls = 10;
   // Real seconds with nothing to do that it recognises before it gives up.
   static constexpr double kIdleSeconds = 20.0;
-  // The longest it watches one wait (a video, a story, a timer).
+  // The longest it watches a wait (a video, a story, a timer) with nothing else to do.
   static constexpr double kLongestWait = 60.0;
 
  private:

@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                     prefab::AdsLayerSettings::Current().rewardedVideoLength = 1000;
                     scenes::BuildCharacterSelection(s);
                   },
-                  2, 50, 70, {"in CharacterSelection", "watched the rewarded video for 60 s"}}),
+                  2, 50, 70, {"in CharacterSelection", "watched the rewarded video for 60 s and nothing else came"}}),
     [](const ::testing::TestParamInfo<StallCase>& p) { return p.param.name; });
 
 // The end of a gameplay: the well-done popup's button is pressed once, and
@@ -388,7 +388,7 @@ TEST_F(AutopilotTest, PressesWellDoneThenTapsTheGift) {
 
 // Every Carry row names a target and a hold time, every Press row a calm pace
 // (the pressure bulb warns at 0.3 s or less), and no key is listed twice for
-// the same work and place.
+// the same work and place; a part it only watches is never one it works.
 TEST(AutopilotToolTable, RowsAreCompleteAndUnique) {
   const auto rows = autopilot::ToolTable();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -401,9 +401,13 @@ TEST(AutopilotToolTable, RowsAreCompleteAndUnique) {
       EXPECT_GT(r.presses, 0) << r.key;
       EXPECT_GT(r.everySeconds, 0.3) << r.key;
     }
-    for (std::size_t j = i + 1; j < rows.size(); ++j)
-      EXPECT_FALSE(r.work == rows[j].work && std::string(r.key) == rows[j].key && std::string(r.under) == rows[j].under)
-          << r.key << " twice";
+    for (std::size_t j = i + 1; j < rows.size(); ++j) {
+      const autopilot::ToolRow& other = rows[j];
+      const bool samePart = std::string(r.key) == other.key && std::string(r.under) == other.under;
+      EXPECT_FALSE(samePart && r.work == other.work) << r.key << " twice";
+      EXPECT_FALSE(samePart && (r.work == autopilot::Work::Wait) != (other.work == autopilot::Work::Wait))
+          << r.key << " is both watched and worked";
+    }
   }
   EXPECT_EQ(autopilot::CarryRowFor("SP_Oxygen")->target, std::string("OxygenCollider"));
   EXPECT_EQ(autopilot::CarryRowFor("NoSuchTool"), nullptr);
