@@ -435,6 +435,8 @@ void Engine::Frame(double dt) {
   if (dt > config_.maxDeltaTime) dt = config_.maxDeltaTime;
   auto& d = Time::d_;
   ++d.frame;
+  d.realTime += dt;
+  if (!holds_.empty()) dt = 0;  // held: only the real clock moves
   d.unscaledDeltaTime = dt;
   d.unscaledTime += dt;
   const double scaled = dt * d.timeScale;
@@ -468,14 +470,37 @@ void Engine::Frame(double dt) {
 void Engine::Step(double dt) { Frame(dt < 0 ? config_.frameStep : dt); }
 
 void Engine::RunFor(double seconds, double dt) {
-  const double end = Time::unscaledTime() + seconds;
-  while (Time::unscaledTime() + kEps < end && !quitRequested_) Step(dt);
+  const double end = Time::realtimeSinceStartup() + seconds;
+  while (Time::realtimeSinceStartup() + kEps < end && !quitRequested_) Step(dt);
 }
 
 void Engine::ApplicationPause(bool paused) {
+  platformPaused_ = paused;
+  if (!holds_.empty()) {
+    Log::Debug(std::string("The app ") + (paused ? "went away" : "came back") + " while the game is held");
+    return;
+  }
+  SendApplicationPause(paused);
+}
+
+void Engine::HoldGame(const void* holder) {
+  if (std::find(holds_.begin(), holds_.end(), holder) != holds_.end()) return;
+  holds_.push_back(holder);
+  if (holds_.size() == 1 && !platformPaused_) SendApplicationPause(true);
+}
+
+void Engine::ReleaseGame(const void* holder) {
+  auto it = std::find(holds_.begin(), holds_.end(), holder);
+  if (it == holds_.end()) return;
+  holds_.erase(it);
+  if (holds_.empty() && !platformPaused_) SendApplicationPause(false);
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  // Scripts on their way out (a hold that ends as its scene goes) hear nothing.
   std::vector<Ref<Behaviour>> scripts;
   for (auto* b : behaviours_)
-    if (b && b->awake_ && b->isActiveAndEnabled()) scripts.emplace_back(b);
+    if (b && b->awake_ && b->isActiveAndEnabled() && !b->gameObject().destroyPending()) scripts.emplace_back(b);
   for (auto& r : scripts)
     if (Behaviour* b = r.get()) SafeCall(b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
 }

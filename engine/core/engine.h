@@ -133,19 +133,33 @@ class Engine {
   // Frames.
   void Frame(double unscaledDt);
   void Step(double dt = -1);               // one headless frame (config().frameStep by default)
-  void RunFor(double seconds, double dt = -1);  // headless frames until `seconds` of unscaled time passed
+  void RunFor(double seconds, double dt = -1);  // headless frames until `seconds` of real time passed
+  // Both count real seconds, so they go on while the game is held.
   template <class Pred>
   bool RunUntil(Pred done, double maxSeconds, double dt = -1) {
-    const double end = Time::unscaledTime() + maxSeconds;
+    const double end = Time::realtimeSinceStartup() + maxSeconds;
     while (!done()) {
-      if (Time::unscaledTime() >= end) return false;
+      if (Time::realtimeSinceStartup() >= end) return false;
       Step(dt);
     }
     return true;
   }
 
-  // Application events.
+  // Application events. The platform reports the app going away and coming
+  // back (a phone's pause, a window's focus); scripts hear each report as
+  // OnApplicationPause, unless the game is held.
   void ApplicationPause(bool paused);
+  // Something of the app's own covers the game as another app would (a
+  // full-screen ad): while any holder holds it, game time and unscaled time
+  // stand still, the real clock runs on, and the scripts are paused as on
+  // leaving the app: OnApplicationPause(true) when the first hold begins,
+  // (false) when the last one ends. Platform reports that come meanwhile are
+  // only noted: a resume does not resume a held game, and a hold that ends
+  // while the platform has the app away resumes nothing. Holding twice with
+  // one holder is one hold.
+  void HoldGame(const void* holder);
+  void ReleaseGame(const void* holder);
+  bool gameHeld() const { return !holds_.empty(); }
   void Quit();                             // runs the quit callbacks once
   bool quitRequested() const { return quitRequested_; }
 
@@ -222,6 +236,9 @@ class Engine {
   std::map<std::type_index, EngineSystem*> systemIndex_;
   bool quitRequested_ = false;
   bool quitCallbacksRan_ = false;
+  std::vector<const void*> holds_;   // who holds the game (HoldGame)
+  bool platformPaused_ = false;      // the platform's last report
+  void SendApplicationPause(bool paused);
   bool inFrame_ = false;
 };
 

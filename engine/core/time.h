@@ -10,7 +10,9 @@ class Time {
   static double deltaTime() { return d_.deltaTime; }           // game seconds of this frame (0.02 in a fixed step)
   static double unscaledTime() { return d_.unscaledTime; }
   static double unscaledDeltaTime() { return d_.unscaledDeltaTime; }
-  static double realtimeSinceStartup() { return d_.unscaledTime; }
+  // The real clock: runs on while the game is held (Engine::HoldGame), when
+  // unscaled time stands still. Headless it is the simulated clock.
+  static double realtimeSinceStartup() { return d_.realTime; }
   static double fixedTime() { return d_.fixedTime; }
   static double timeScale() { return d_.timeScale; }
   static void SetTimeScale(double s) { d_.timeScale = s < 0 ? 0 : s; }
@@ -25,8 +27,9 @@ class Time {
     double timeScale;
     std::uint64_t frame;
     bool inFixedStep;
+    double realTime;
   };
-  static constexpr Data kFresh{0, 0, 0, 0, 0, 1, 0, false};
+  static constexpr Data kFresh{0, 0, 0, 0, 0, 1, 0, false, 0};
   static inline Data d_{kFresh};
 };
 
