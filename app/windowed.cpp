@@ -22,6 +22,7 @@
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_pointer.h"
 #include "engine/sdl/sdl_url_opener.h"
+#include "game/shell/sound_recipes.h"
 
 namespace medivane::app {
 namespace {
@@ -78,7 +79,7 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
   SDL_SetWindowMinimumSize(d.window, 320, 200);
   mv::SdlAudio* audio = nullptr;
   if (!o.mute) {
-    if (auto a = mv::SdlAudio::Open()) {
+    if (auto a = mv::SdlAudio::Open(SoundBank())) {
       audio = a.get();
       mv::Audio::SetDevice(std::move(a));
     }

@@ -6,13 +6,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
-#include "engine/sdl/synth.h"
 
 namespace mv {
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
+std::unique_ptr<SdlAudio> SdlAudio::Open(synth::Bank bank) {
   static bool reported = false;
   auto fail = [&](const std::string& why) -> std::unique_ptr<SdlAudio> {
     if (!reported) Log::Warning("No sound: " + why + "; the game plays silently");
@@ -33,15 +33,15 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     return fail(std::string("the sound device reports no format: ") + Mix_GetError());
   }
   Mix_AllocateChannels(kChannels);
-  return std::unique_ptr<SdlAudio>(new SdlAudio(freq, fmt, ch));
+  return std::unique_ptr<SdlAudio>(new SdlAudio(freq, fmt, ch, std::move(bank)));
 }
 
-SdlAudio::SdlAudio(int frequency, Uint16 format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels) {
+SdlAudio::SdlAudio(int frequency, Uint16 format, int channels, synth::Bank bank)
+    : frequency_(frequency), format_(format), channels_(channels), bank_(std::move(bank)) {
   Log::Info("Sound: " + std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels, " +
             std::to_string(kChannels) + " voices");
-  queued_ = synth::ClipNames();
-  worker_ = std::thread([this, names = queued_] { Work(names); });
+  for (const synth::NamedRecipe& r : bank_) queued_.push_back(r.name);
+  worker_ = std::thread([this] { Work(); });
 }
 
 SdlAudio::~SdlAudio() {
@@ -76,19 +76,19 @@ std::vector<Uint8> SdlAudio::Convert(const std::vector<std::int16_t>& samples) c
   return out;
 }
 
-void SdlAudio::Work(std::vector<std::string> names) {
+void SdlAudio::Work() {
   const synth::Format fmt{frequency_, channels_};
-  for (const std::string& name : names) {
+  for (const synth::NamedRecipe& r : bank_) {
     {
       std::lock_guard lock(mutex_);
       if (quit_) return;
     }
-    synth::Clip clip = synth::Render(name, fmt);
-    Made m{name, Convert(clip.samples), clip.Seconds()};
+    synth::Clip clip = synth::Render(r.name, r.recipe, fmt);
+    Made m{r.name, Convert(clip.samples), clip.Seconds()};
     {
       std::lock_guard lock(mutex_);
       made_.push_back(std::move(m));
-      std::erase(queued_, name);
+      std::erase(queued_, r.name);
     }
     cv_.notify_all();
   }
@@ -120,7 +120,7 @@ SdlAudio::ClipData* SdlAudio::Ready(const std::string& clip) {
       if (m.name == clip) return nullptr;
   }
   // No recipe: made here and now (it is short).
-  synth::Clip c = synth::Render(clip, {frequency_, channels_});
+  synth::Clip c = synth::Render(bank_, clip, {frequency_, channels_});
   {
     std::lock_guard lock(mutex_);
     made_.push_back(Made{clip, Convert(c.samples), c.Seconds()});
@@ -209,7 +209,7 @@ double SdlAudio::ClipLength(const std::string& clip) const {
     cv_.wait(lock, [&] { return inMade() != nullptr || quit_; });
   if (const Made* m = inMade()) return m->seconds;
   lock.unlock();
-  return synth::Render(clip, {frequency_, channels_}).Seconds();
+  return synth::Render(bank_, clip, {frequency_, channels_}).Seconds();
 }
 
 void SdlAudio::PauseAll(bool paused) {

@@ -1,12 +1,13 @@
 #pragma once
 // The desktop sound device: SDL_mixer with 16 channels, playing the clips the
-// synthesiser makes (engine/sdl/synth.h) in the format the mixer reports.
+// synthesiser (engine/sdl/synth.h) makes from the bank of recipes it is opened
+// with, in the format the mixer reports.
 //
 // The clips are synthesised on a worker thread as soon as the device is open,
-// the two music tracks first, so the first frame does not wait for them. A
-// clip asked for before it is ready starts as soon as it is (the voice counts
-// as playing meanwhile). A clip name with no recipe is made on the spot (the
-// synthesiser's soft blip).
+// in the bank's order (the app puts its music first), so the first frame does
+// not wait for them. A clip asked for before it is ready starts as soon as it
+// is (the voice counts as playing meanwhile). A clip name the bank does not
+// hold is made on the spot (the synthesiser's soft blip).
 //
 // A voice is one Play: IsPlaying is true while its channel still plays that
 // same clip for that same voice, so a channel reused by a later sound does
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/platform/audio.h"
+#include "engine/sdl/synth.h"
 
 namespace mv {
 
@@ -29,10 +31,10 @@ class SdlAudio : public AudioDevice {
  public:
   static constexpr int kChannels = 16;
 
-  // Opens the default sound device and starts making the clips. Null when
-  // there is no usable device (logged once per process): the game then runs
-  // silently on the headless device.
-  static std::unique_ptr<SdlAudio> Open();
+  // Opens the default sound device and starts making the bank's clips. Null
+  // when there is no usable device (logged once per process): the game then
+  // runs silently on the headless device.
+  static std::unique_ptr<SdlAudio> Open(synth::Bank bank);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -76,8 +78,8 @@ class SdlAudio : public AudioDevice {
     bool stopped = false;
   };
 
-  SdlAudio(int frequency, Uint16 format, int channels);
-  void Work(std::vector<std::string> names);
+  SdlAudio(int frequency, Uint16 format, int channels, synth::Bank bank);
+  void Work();
   std::vector<Uint8> Convert(const std::vector<std::int16_t>& samples) const;
   void Collect();
   ClipData* Ready(const std::string& clip);
@@ -86,6 +88,7 @@ class SdlAudio : public AudioDevice {
   int frequency_;
   Uint16 format_;
   int channels_;
+  const synth::Bank bank_;  // read by the worker and the main thread, written by neither
   std::map<std::string, std::unique_ptr<ClipData>> clips_;
   std::map<int, Voice> voices_;
   int owner_[kChannels] = {};

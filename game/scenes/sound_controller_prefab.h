@@ -1,6 +1,7 @@
 #pragma once
 // The sound controller as every scene places it: one object with the
-// SoundController script and one child per audio source.
+// SoundController script and one child per row of the sound table, named
+// after its field, with the row's clip, level and loop.
 #include <string>
 
 #include "engine/core/engine.h"

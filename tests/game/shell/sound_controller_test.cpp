@@ -1,11 +1,16 @@
-// The sound controller: every cue against its switch, the music operations,
-// the one controller that survives scene loads, and the mark it leaves when
-// the app quits.
+// The sound controller and its table: the switch rule on a few cues, every
+// cue of the table on its own source, what must hold of the whole table (and
+// of the clips its recipes make), the music operations, the one controller
+// that survives scene loads, and the mark it leaves when the app quits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -14,95 +19,18 @@
 #include "engine/sdl/synth.h"
 #include "engine/ui/audio_source.h"
 #include "engine/ui/button.h"
-#include "game/scenes/sound_controller_prefab.h"
 #include "game/common/my_constants.h"
 #include "game/common/my_utils.h"
+#include "game/scenes/sound_controller_prefab.h"
 #include "game/shell/sound_controller.h"
+#include "game/shell/sound_recipes.h"
+#include "game/shell/sound_table.h"
 #include "support/engine_fixture.h"
 
 namespace medivane {
 namespace {
 
 using SC = SoundController;
-
-enum class Sw { Music, Effects, None };
-enum class Act { Play, PlayOrStop, Stop };  // PlayOrStop: the cues with a bool argument
-
-struct CueCase {
-  const char* cue;
-  SC::SourceMember source;
-  Sw sw;
-  Act act;
-};
-
-// The whole catalogue, as the game's scripts and scenes call it.
-const CueCase kCues[] = {
-    {"PlaySugerCheck", &SC::_sugerCheck, Sw::Music, Act::Play},
-    {"PlaySugerReding", &SC::_sugerRead, Sw::Music, Act::PlayOrStop},
-    {"PlayTempSound", &SC::_tempSound, Sw::Music, Act::Play},
-    {"PlayTempIncrease", &SC::_tempIncrease, Sw::Music, Act::PlayOrStop},
-    {"PlayNeedleInLvl2", &SC::_lvl2Injection, Sw::Music, Act::Play},
-    {"PlayLvl1PipeIn", &SC::_lvl1PipeIn, Sw::Music, Act::Play},
-    {"PlayLvl1Pop", &SC::_lvl1Pop, Sw::Music, Act::Play},
-    {"PlayClockTickTick", &SC::_clockTick, Sw::Music, Act::PlayOrStop},
-    {"BlowBalloon", &SC::_balloonBlow, Sw::Music, Act::Play},
-    {"PlayTempAlert", &SC::_tempAlert, Sw::Music, Act::Play},
-    {"ReleaseBalloon", &SC::_balloonRel, Sw::Music, Act::Play},
-    {"PlayClockFinish", &SC::_clockFinish, Sw::Music, Act::Play},
-    {"PlayLVL1Injection", &SC::_lvl1Injection, Sw::Music, Act::Play},
-    {"PlayLvl1PipeOut", &SC::_lvl1PipeOut, Sw::Music, Act::Play},
-    {"PlayEatingCapsule", &SC::_eatingCap, Sw::Music, Act::Play},
-    {"PlayBPMax", &SC::_bpMax, Sw::Music, Act::Play},
-    {"PlayStethoscopeFix", &SC::_stethoscopeFix, Sw::Music, Act::Play},
-    {"PlayToolBeginSound", &SC::_toolbeginSound, Sw::Effects, Act::Play},
-    {"particlesEffect", &SC::_particlesEffect, Sw::Effects, Act::Play},
-    {"PlayGoodJobSound", &SC::_goodJob, Sw::Effects, Act::Play},
-    {"PlayOxygenMaskSound", &SC::_oxygenMask, Sw::Effects, Act::Play},
-    {"PlayAlarm", &SC::_alarmSound, Sw::Effects, Act::Play},
-    {"PlayButtonTap", &SC::_playTap, Sw::Effects, Act::Play},
-    {"PlaySettingButtonClickedSound", &SC::_settingsButtonClicked, Sw::Effects, Act::Play},
-    {"PlayButtonTapSound", &SC::_BtnButtonTap, Sw::Effects, Act::Play},
-    {"PlayPopUpOpen", &SC::popUpOpen, Sw::Effects, Act::Play},
-    {"PlayButtonSlide", &SC::ButtonSlide, Sw::Effects, Act::Play},
-    {"PlayButtonHeartBeat", &SC::ButtonHeartBeat, Sw::Effects, Act::Play},
-    {"PlayButtonClick", &SC::PlayBtnClick, Sw::Effects, Act::Play},
-    {"PlayWin", &SC::Win, Sw::Effects, Act::Play},
-    {"PlayLost", &SC::Lost, Sw::Effects, Act::Play},
-    {"PlayBandageSound", &SC::_bandageSound, Sw::Effects, Act::Play},
-    {"PlayHeartBeat", &SC::_heartbeat, Sw::Effects, Act::Play},
-    {"PlayCharacterSelectionSound", &SC::_characterSelection, Sw::Effects, Act::Play},
-    {"PlayCottonBudrubbingSound", &SC::_cottonBudRubbingSound, Sw::Effects, Act::Play},
-    {"PlayMedicineSound", &SC::_medicine, Sw::Effects, Act::Play},
-    {"PlayPopupWooshSound", &SC::_popupWoosh, Sw::Effects, Act::Play},
-    {"PlayFinalDoneButtonSound", &SC::_finalDoneButton, Sw::Effects, Act::Play},
-    {"PlayScissorCuttingSound", &SC::_scissorCutting, Sw::Effects, Act::Play},
-    {"PlayInjectionInsertSound", &SC::_injectionInsertSound, Sw::Effects, Act::Play},
-    {"PlayPyodineSound", &SC::_pyodine, Sw::Effects, Act::Play},
-    {"PlayStitchesSound", &SC::_stitchesSound, Sw::Effects, Act::Play},
-    {"PlayWeldoneButtonTapSound", &SC::_weldoneButtonTap, Sw::Effects, Act::Play},
-    {"PlayScrewTightSound", &SC::_screwTight, Sw::Effects, Act::Play},
-    {"PlayCollisionSound", &SC::_collisionSound, Sw::Effects, Act::Play},
-    {"PlayJhilriSound", &SC::_jhilriwhoosh, Sw::Effects, Act::Play},
-    {"PlayPlierCutSound", &SC::_plierCut, Sw::Effects, Act::Play},
-    {"PlayMetalSound", &SC::_metalCollision, Sw::Effects, Act::Play},
-    {"PlayLaserSound", &SC::_laser, Sw::Effects, Act::Play},
-    {"PlaySkinRemoveSound", &SC::_skinremove, Sw::Effects, Act::Play},
-    {"PlayToolFound", &SC::_toolFound, Sw::Effects, Act::Play},
-    {"PlayPopupDown", &SC::_popupDown, Sw::Effects, Act::Play},
-    {"PlayAmbulane", &SC::_ambulancemoving, Sw::Effects, Act::Play},
-    {"PlayAccident", &SC::_accident, Sw::Effects, Act::Play},
-    {"PlayAmbSiren", &SC::_ambSiren, Sw::Effects, Act::Play},
-    {"PlaySpray", &SC::_spray, Sw::Effects, Act::Play},
-    {"PlayTweezerPick", &SC::_tweezerPick, Sw::Effects, Act::Play},
-    {"StopOxygenMaskSound", &SC::_oxygenMask, Sw::None, Act::Stop},
-    {"ClickBP", &SC::bpClick, Sw::None, Act::Play},
-    {"StopScissorCuttingSound", &SC::_scissorCutting, Sw::None, Act::Stop},
-    {"StopLaserSound", &SC::_laser, Sw::None, Act::Stop},
-    {"StopAmbulance", &SC::_ambulancemoving, Sw::None, Act::Stop},
-};
-
-const char* const kMusicOperations[] = {"PlayBgMusic",    "PlayMainMenuMusic", "StopBgMusic",    "StopMainMenuMusic",
-                                        "DisableBgMusic", "EnableSFXsound",    "DisableSFXsound"};
 
 // A scene that places the controller prefab, and a script that looks for the
 // controller at its start, as the game's callers do.
@@ -143,7 +71,17 @@ class SoundControllerTest : public mvtest::EngineTest {
     MyUtils::SetBool(MyConstants::KEY_SOUND, music);
     MyUtils::SetBool(MyConstants::SFX_KEY_SOUND, effects);
   }
-  mv::AudioSource& Src(SC::SourceMember m) const { return *(sc_->*m); }
+  static void SetSwitchValues(int music, int effects) {
+    mv::Engine::Get().prefs().SetInt(MyConstants::KEY_SOUND, music);
+    mv::Engine::Get().prefs().SetInt(MyConstants::SFX_KEY_SOUND, effects);
+  }
+  mv::AudioSource& Src(Sound s) const { return *sc_->source(s); }
+  // The source of the field named `field`.
+  mv::AudioSource& Field(std::string_view field) const {
+    for (const SoundRow& row : SoundTable())
+      if (row.field == field) return Src(row.id);
+    throw std::runtime_error("no audio source " + std::string(field));
+  }
   std::size_t Plays() const { return audio_->plays().size(); }
   std::size_t PlaysOf(const std::string& clip) const {
     return static_cast<std::size_t>(std::count_if(audio_->plays().begin(), audio_->plays().end(),
@@ -151,98 +89,225 @@ class SoundControllerTest : public mvtest::EngineTest {
   }
   std::vector<std::string> PlayingSources() const {
     std::vector<std::string> out;
-    for (const auto& f : SC::SourceFields())
-      if ((sc_->*f.member)->isPlaying()) out.push_back(f.name);
+    for (const SoundRow& row : SoundTable())
+      if (Src(row.id).isPlaying()) out.push_back(row.field);
     return out;
   }
   void StopEverything() const {
-    for (const auto& f : SC::SourceFields()) (sc_->*f.member)->Stop();
+    for (const SoundRow& row : SoundTable()) Src(row.id).Stop();
   }
 
   mv::HeadlessAudio* audio_ = nullptr;
   SoundController* sc_ = nullptr;
 };
 
-TEST_F(SoundControllerTest, EveryCueActsOnItsOwnSourceOnlyWhileItsSwitchIsOn) {
-  // Every cue is there by name, and nothing else is.
-  EXPECT_EQ(sc_->Methods().entries().size(), std::size(kCues) + std::size(kMusicOperations));
-  for (const char* op : kMusicOperations) EXPECT_TRUE(sc_->HasMethod(op)) << op;
-
-  for (const CueCase& c : kCues) {
-    SCOPED_TRACE(c.cue);
-    mv::AudioSource& src = Src(c.source);
-    const std::string name = sc_->FieldName(sc_->*c.source);
+// The switch rule, on a few cues: a cue reads one switch, which is on only
+// when it holds exactly 1, and a stop cue reads none.
+TEST_F(SoundControllerTest, ACueActsOnlyWhileTheSwitchItReadsHoldsOne) {
+  enum Does { Sounds, Stops, Nothing };
+  const struct {
+    const char* cue;
+    int keysound, sfx;  // the two switches as stored
+    const char* source;
+    Does does;
+  } cases[] = {
+      {"PlayBPMax", 0, 1, "_bpMax", Nothing},  // music cue: the effects switch does not help
+      {"PlayBPMax", 1, 0, "_bpMax", Sounds},
+      {"PlaySugerCheck", 0, 1, "_sugerCheck", Nothing},
+      {"PlayButtonTap", 1, 0, "_playTap", Nothing},  // effects cue: the music switch does not help
+      {"PlayButtonTap", 0, 1, "_playTap", Sounds},
+      {"PlayHeartBeat", 1, 0, "_heartbeat", Nothing},
+      {"StopLaserSound", 0, 0, "_laser", Stops},  // no switch at all
+      {"StopOxygenMaskSound", 0, 0, "_oxygenMask", Stops},
+      {"ClickBP", 0, 0, "bpClick", Sounds},
+      {"PlayBPMax", 2, 1, "_bpMax", Nothing},  // not exactly 1: off
+      {"PlayBPMax", -1, 1, "_bpMax", Nothing},
+      {"PlayButtonTap", 1, 2, "_playTap", Nothing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.cue) + " keysound=" + std::to_string(c.keysound) + " sfx=" + std::to_string(c.sfx));
     StopEverything();
-    // Only the cue's own switch is on (neither for the cues that read none),
-    // so a cue reading the wrong switch stays silent here.
-    SetSwitches(c.sw == Sw::Music, c.sw == Sw::Effects);
+    SetSwitchValues(c.keysound, c.sfx);
+    mv::AudioSource& src = Field(c.source);
+    if (c.does == Stops) src.Play();
     const std::size_t before = Plays();
-
-    switch (c.act) {
-      case Act::Play:
-        ASSERT_TRUE(sc_->CallMethod(c.cue));
-        ASSERT_EQ(Plays(), before + 1);
-        EXPECT_EQ(audio_->plays().back().clip, src.clip);
-        EXPECT_EQ(PlayingSources(), std::vector<std::string>{name});
-        break;
-      case Act::PlayOrStop:
-        ASSERT_TRUE(sc_->CallMethod(c.cue, mv::Arg(true)));
-        ASSERT_EQ(Plays(), before + 1);
-        EXPECT_EQ(audio_->plays().back().clip, src.clip);
-        EXPECT_EQ(PlayingSources(), std::vector<std::string>{name});
-        ASSERT_TRUE(sc_->CallMethod(c.cue, mv::Arg(false)));
-        EXPECT_FALSE(src.isPlaying());
+    ASSERT_TRUE(sc_->CallMethod(c.cue));
+    switch (c.does) {
+      case Sounds:
         EXPECT_EQ(Plays(), before + 1);
+        EXPECT_EQ(PlayingSources(), std::vector<std::string>{c.source});
         break;
-      case Act::Stop:
-        src.Play();
-        ASSERT_TRUE(sc_->CallMethod(c.cue));
+      case Stops:
         EXPECT_FALSE(src.isPlaying());
-        EXPECT_EQ(Plays(), before + 1);  // only the test's own play
         break;
-    }
-    if (c.sw == Sw::None) continue;
-
-    // Its switch off and the other one on: nothing at all happens.
-    StopEverything();
-    SetSwitches(c.sw != Sw::Music, c.sw != Sw::Effects);
-    if (c.act == Act::PlayOrStop) {
-      src.Play();
-      const std::size_t playing = Plays();
-      sc_->CallMethod(c.cue, mv::Arg(false));
-      EXPECT_TRUE(src.isPlaying()) << "stopped with its switch off";
-      sc_->CallMethod(c.cue, mv::Arg(true));
-      EXPECT_EQ(Plays(), playing) << "restarted with its switch off";
-    } else {
-      const std::size_t silent = Plays();
-      sc_->CallMethod(c.cue);
-      EXPECT_EQ(Plays(), silent);
-      EXPECT_TRUE(PlayingSources().empty());
+      case Nothing:
+        EXPECT_EQ(Plays(), before);
+        EXPECT_TRUE(PlayingSources().empty());
+        break;
     }
   }
+  // A cue with a bool argument does not even stop its source while its switch is off.
+  StopEverything();
+  SetSwitchValues(0, 1);
+  Field("_clockTick").Play();
+  sc_->PlayClockTickTick(false);
+  EXPECT_TRUE(Field("_clockTick").isPlaying());
+  SetSwitchValues(1, 1);
+  sc_->PlayClockTickTick(false);
+  EXPECT_FALSE(Field("_clockTick").isPlaying());
 }
 
-TEST_F(SoundControllerTest, ThePrefabGivesEverySourceItsOwnSynthesisedClip) {
-  const std::set<std::string> looping = {"_bgMusic",       "_MainMenuBG", "_oxygenMask", "_sugerRead",      "_tempIncrease",
-                                         "_clockTick",     "_scissorCutting", "_laser",   "_ambulancemoving"};
-  const auto& names = mv::synth::ClipNames();
-  std::set<std::string> clips;
-  for (const auto& f : SC::SourceFields()) {
-    SCOPED_TRACE(f.name);
-    mv::AudioSource* src = (sc_->*f.member).get();
+// Every cue the table gives, called by name, on its own row's source and
+// switch: nothing else plays, and the other switch alone does nothing.
+TEST_F(SoundControllerTest, EveryCueOfTheTableActsOnItsOwnSourceThroughItsOwnSwitch) {
+  std::set<std::string> names;
+  for (const SoundRow& row : SoundTable()) {
+    SCOPED_TRACE(row.startCue);
+    mv::AudioSource& src = Src(row.id);
+    const bool music = row.reads == SoundSwitch::Music, effects = row.reads == SoundSwitch::Effects;
+    names.insert(row.startCue);
+    if (row.stopCue) {
+      names.insert(row.stopCue);
+      StopEverything();
+      SetSwitches(false, false);
+      src.Play();
+      ASSERT_TRUE(sc_->CallMethod(row.stopCue));
+      EXPECT_FALSE(src.isPlaying()) << row.stopCue;
+    }
+    if (row.start == StartCue::Own) continue;  // the music tracks: tested one by one below
+
+    // Only its own switch on (neither for a cue that reads none).
+    StopEverything();
+    SetSwitches(music, effects);
+    const std::size_t before = Plays();
+    if (row.start == StartCue::Toggle) {
+      ASSERT_TRUE(sc_->CallMethod(row.startCue, mv::Arg(true)));
+    } else {
+      ASSERT_TRUE(sc_->CallMethod(row.startCue));
+    }
+    ASSERT_EQ(Plays(), before + 1);
+    EXPECT_EQ(audio_->plays().back().clip, row.clip);
+    EXPECT_EQ(PlayingSources(), std::vector<std::string>{row.field});
+    if (row.start == StartCue::Toggle) {
+      ASSERT_TRUE(sc_->CallMethod(row.startCue, mv::Arg(false)));
+      EXPECT_FALSE(src.isPlaying());
+    }
+    if (row.reads == SoundSwitch::None) continue;
+
+    // Its switch off and the other one on: silence.
+    StopEverything();
+    SetSwitches(!music, !effects);
+    const std::size_t silent = Plays();
+    if (row.start == StartCue::Toggle)
+      sc_->CallMethod(row.startCue, mv::Arg(true));
+    else
+      sc_->CallMethod(row.startCue);
+    EXPECT_EQ(Plays(), silent);
+    EXPECT_TRUE(PlayingSources().empty());
+  }
+  // The method table holds the cues and the three switch operations, nothing else.
+  for (const char* op : {"DisableBgMusic", "EnableSFXsound", "DisableSFXsound"}) {
+    EXPECT_TRUE(sc_->HasMethod(op)) << op;
+    names.insert(op);
+  }
+  EXPECT_EQ(sc_->Methods().entries().size(), names.size());
+}
+
+TEST_F(SoundControllerTest, TheTableHoldsTogether) {
+  std::set<std::string> fields, clips, cues;
+  for (const SoundRow& row : SoundTable()) {
+    SCOPED_TRACE(row.field);
+    EXPECT_TRUE(fields.insert(row.field).second) << "two rows share the source";
+    EXPECT_TRUE(clips.insert(row.clip).second) << row.clip << " used twice";
+    EXPECT_TRUE(cues.insert(row.startCue).second) << row.startCue << " named twice";
+    if (row.stopCue) {
+      EXPECT_TRUE(cues.insert(row.stopCue).second) << row.stopCue << " named twice";
+    }
+    // A looping sound can be stopped, and only long or looping sounds are.
+    const bool stoppable = row.stopCue != nullptr || row.start == StartCue::Toggle;
+    EXPECT_EQ(stoppable, row.loops());
+    EXPECT_EQ(&RowOf(row.id), &row);
+
+    // The prefab sets every source, with the row's clip, loop and level.
+    const mv::AudioSource* src = sc_->source(row.id).get();
     ASSERT_NE(src, nullptr);
-    EXPECT_NE(std::find(names.begin(), names.end(), src->clip), names.end()) << src->clip;
-    EXPECT_TRUE(clips.insert(src->clip).second) << src->clip << " used twice";
-    EXPECT_EQ(src->loop, looping.count(f.name) == 1);
+    EXPECT_FALSE(std::string(row.clip).empty());
+    EXPECT_EQ(src->clip, row.clip);
+    EXPECT_EQ(src->loop, row.loops());
     EXPECT_GT(src->volume, 0.f);
     EXPECT_LE(src->volume, 1.f);
+    EXPECT_EQ(src->gameObject().name, row.field);
   }
-  // The sources are exactly the two music tracks and those of the cues.
-  std::set<std::string> fields = {"_bgMusic", "_MainMenuBG"}, listed;
-  for (const CueCase& c : kCues) fields.insert(sc_->FieldName(sc_->*c.source));
-  for (const auto& f : SC::SourceFields()) listed.insert(f.name);
-  EXPECT_EQ(fields, listed);
-  EXPECT_EQ(clips.size(), listed.size());
+  // The music sits under the effects.
+  EXPECT_LT(sc_->_bgMusic->volume, sc_->_bpMax->volume);
+  EXPECT_LT(sc_->_MainMenuBG->volume, sc_->_playTap->volume);
+}
+
+constexpr double kFullScale = 32767.0;
+
+double Rms(const mv::synth::Clip& c) {
+  double sum = 0.0;
+  for (std::int16_t s : c.samples) sum += static_cast<double>(s) * s;
+  return std::sqrt(sum / static_cast<double>(c.samples.size()));
+}
+
+double ZeroCrossingsPerSecond(const mv::synth::Clip& c) {
+  int crossings = 0;
+  for (std::size_t i = 1; i < c.samples.size(); ++i)
+    if ((c.samples[i] >= 0) != (c.samples[i - 1] >= 0)) ++crossings;
+  return crossings / c.Seconds();
+}
+
+// What the desktop plays: one recipe per clip, rendering to real sound of a
+// sane length, each different from the others and from the blip of a clip
+// with no recipe.
+TEST(SoundRecipes, EveryClipOfTheTableRendersToItsOwnSound) {
+  const mv::synth::Bank bank = SoundBank();
+  ASSERT_EQ(bank.size(), SoundTable().size());
+  const std::vector<mv::synth::Clip> all = mv::synth::RenderAll(bank, {22050, 1});
+  const mv::synth::Clip blip = mv::synth::Render(mv::synth::Bank{}, "no_such_clip", {22050, 1});
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const SoundRow& row = SoundTable()[i];
+    const mv::synth::Clip& c = all[i];
+    SCOPED_TRACE(row.clip);
+    EXPECT_EQ(bank[i].name, row.clip);
+    ASSERT_FALSE(c.samples.empty());
+    EXPECT_GT(Rms(c), 0.01 * kFullScale) << "silent";
+    const auto [lo, hi] = std::minmax_element(c.samples.begin(), c.samples.end());
+    EXPECT_LE(std::max(-static_cast<int>(*lo), static_cast<int>(*hi)), static_cast<int>(0.9 * kFullScale));
+    EXPECT_EQ(c.loopable, row.loops());
+    if (row.mix == SoundMix::Music) {
+      EXPECT_GE(c.Seconds(), 8.0);
+      EXPECT_LE(c.Seconds(), 16.0);
+    } else if (row.loops()) {
+      EXPECT_GE(c.Seconds(), 0.25);
+      EXPECT_LE(c.Seconds(), 4.0);
+    } else {
+      EXPECT_GE(c.Seconds(), 0.03);
+      EXPECT_LT(c.Seconds(), 3.0);
+    }
+    EXPECT_NE(c.samples, blip.samples) << "fell back to the blip";
+    for (std::size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_NE(c.samples, all[j].samples) << "same sound as " << all[j].name;
+  }
+  // The music is made first, so it is ready soonest.
+  EXPECT_EQ(bank[0].name, "bg_music");
+  EXPECT_EQ(bank[1].name, "main_menu_bg");
+}
+
+// Hisses and sprays are bright, thumps are dark: a recipe that went to the
+// wrong row shows here.
+TEST(SoundRecipes, ContrastingSoundsKeepTheirCharacter) {
+  const struct {
+    Sound bright, dark;
+  } pairs[] = {{Sound::_spray, Sound::_heartbeat},     {Sound::_metalCollision, Sound::ButtonHeartBeat},
+               {Sound::_laser, Sound::_ambulancemoving}, {Sound::_tweezerPick, Sound::_collisionSound},
+               {Sound::_oxygenMask, Sound::Lost}};
+  for (const auto& p : pairs) {
+    const double bright = ZeroCrossingsPerSecond(mv::synth::Render(RowOf(p.bright).clip, RecipeOf(p.bright), {44100, 1}));
+    const double dark = ZeroCrossingsPerSecond(mv::synth::Render(RowOf(p.dark).clip, RecipeOf(p.dark), {44100, 1}));
+    EXPECT_GT(bright, 3.0 * dark) << RowOf(p.bright).clip << " vs " << RowOf(p.dark).clip;
+  }
 }
 
 TEST_F(SoundControllerTest, PlayBgMusicStopsTheMenuTrackAndRestartsTheBackgroundMusic) {
