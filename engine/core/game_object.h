@@ -56,7 +56,7 @@ class Transform {
 class Component : public Object {
  public:
   Component() = default;
-  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  Component(const Component& o) : Object(o), enabled_(o.enabled_), clipsChildren_(o.clipsChildren_) {}
   ~Component() override = default;
 
   GameObject& gameObject() const { return *owner_; }
@@ -64,6 +64,9 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   virtual void SetEnabled(bool on) { enabled_ = on; }
   virtual const char* TypeName() const { return "Component"; }
+  // True for a clip rectangle (RectMask, engine/ui/rect_mask.h): the drawing
+  // and raycast walks ask every object's components this one cheap question.
+  bool clipsChildren() const { return clipsChildren_; }
 
   // Copy used by Instantiate; set by AddComponent for copyable types.
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -72,6 +75,7 @@ class Component : public Object {
 
  protected:
   bool enabled_ = true;
+  bool clipsChildren_ = false;
 
  private:
   friend class GameObject;

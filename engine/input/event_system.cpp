@@ -99,8 +99,8 @@ bool EventSystem::SetWindowSize(int width, int height) {
 GameObject* EventSystem::Raycast(Vec2 canvas) const {
   GameObject* top = nullptr;
   if (!Engine::Exists() || !Finite(canvas)) return nullptr;
-  ForEachInDrawOrder(Engine::Get(), [&](GameObject& g, const Affine2& m) {
-    if (IsRaycastTarget(g) && RectContains(g, m, canvas)) top = &g;
+  ForEachInDrawOrder(Engine::Get(), [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
+    if (clip.Contains(canvas) && IsRaycastTarget(g) && RectContains(g, m, canvas)) top = &g;
   });
   return top;
 }
@@ -108,8 +108,8 @@ GameObject* EventSystem::Raycast(Vec2 canvas) const {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 canvas) const {
   std::vector<GameObject*> hits;
   if (!Engine::Exists() || !Finite(canvas)) return hits;
-  ForEachInDrawOrder(Engine::Get(), [&](GameObject& g, const Affine2& m) {
-    if (IsRaycastTarget(g) && RectContains(g, m, canvas)) hits.push_back(&g);
+  ForEachInDrawOrder(Engine::Get(), [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
+    if (clip.Contains(canvas) && IsRaycastTarget(g) && RectContains(g, m, canvas)) hits.push_back(&g);
   });
   return {hits.rbegin(), hits.rend()};
 }

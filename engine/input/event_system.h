@@ -11,7 +11,9 @@
 // pointer. The rectangle is the transform's size, centred on the object's
 // position, scaled and rotated with it. Transparency does not matter: a clear
 // picture that takes raycasts still blocks what lies below it; raycastTarget
-// is the switch.
+// is the switch. A picture under a RectMask (engine/ui/rect_mask.h) is hit
+// only inside the mask's rectangle (the intersection, for nested masks): what
+// sticks out of a panel is not there for the pointer, as it is not drawn.
 //
 // Targets: from the object hit, the walk goes up its parents to the first
 // object with an enabled component that handles the event (a PointerHandler
