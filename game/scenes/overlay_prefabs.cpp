@@ -257,13 +257,13 @@ WellDonePopupParts WellDonePopup(mv::GameObject* parent) {
     double open;
   };
   const Part parts[] = {
-      {"Card", "ui/welldone_panel", 0, -30, 900, 600, 0.35},
-      {"Ribbon", "ui/welldone_ribbon", 0, 205, 760, 170, 0.45},
-      {"StarLeft", "ui/star", -200, 320, 100, 100, 0.55},
-      {"StarMiddle", "ui/star", 0, 345, 140, 140, 0.6},
-      {"StarRight", "ui/star", 200, 320, 100, 100, 0.65},
-      // Above the bottom medium rectangle that shows with the popup.
-      {"Done", "ui/btn_yes", 0, -215, 260, 120, 0.5},
+      // The whole card sits above the bottom medium rectangle that shows with it.
+      {"Card", "ui/welldone_panel", 0, 10, 900, 600, 0.35},
+      {"Ribbon", "ui/welldone_ribbon", 0, 245, 760, 170, 0.45},
+      {"StarLeft", "ui/star", -200, 340, 100, 100, 0.55},
+      {"StarMiddle", "ui/star", 0, 360, 140, 140, 0.6},  // under the top banner's band
+      {"StarRight", "ui/star", 200, 340, 100, 100, 0.65},
+      {"Done", "ui/btn_yes", 0, -175, 260, 120, 0.5},
   };
   for (const Part& part : parts) {
     mv::GameObject* g = Picture(p.root, part.name, part.sprite, part.x, part.y, part.w, part.h);

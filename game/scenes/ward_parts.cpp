@@ -76,7 +76,7 @@ SP_ECG* EcgMonitor(mv::GameObject* canvas) {
   auto* ecg = monitor->AddComponent<SP_ECG>();
   ecg->heart_beat = FilledFromLeft(Art(monitor, "Trace", "prep/ecg_trace", {-4 * 0.9f, 43 * 0.9f},
                                        {512 * 0.66f * 0.9f, 128 * 0.66f * 0.9f}));
-  UnitLabel(monitor, "bpm", {120, -60}, 100);
+  UnitLabel(monitor, "bpm", {-6, -88}, 80);  // after the rate the monitor shows
   return ecg;
 }
 
@@ -91,7 +91,7 @@ SP_BPMachine* PressureMachine(mv::GameObject* canvas) {
   arrow->transform.SetLocalRotation(SP_BPMachine::kArrowRest);
   Art(arrow, "Needle", "prep/bp_needle", {0, 58}, {24, 140});
   script->bp_arrow = arrow;
-  UnitLabel(machine, "mmHg", {0, 8}, 120);
+  UnitLabel(machine, "mmHg", {2, -92}, 110);  // on the read-out under the dial
   mv::GameObject* bulb = prefab::Picture(machine, "Bulb", "prep/bp_bulb", -54, -275, 120, 170);
   bulb->tag = tags::kClickTool;
   auto* bulbEvents = bulb->AddComponent<mv::EventTrigger>();
