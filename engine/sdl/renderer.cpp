@@ -10,6 +10,7 @@
 #include "engine/input/draw_order.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
+#include "engine/ui/rect_mask.h"
 
 namespace mv {
 namespace {
@@ -118,6 +119,9 @@ void SdlRenderer::BeginCanvas() {
   stats_ = {};
   sprites_.NewFrame();
   texts_.NewFrame();
+  canvasClip_ = clip_;
+  maskClip_ = ClipRect::Everything();
+  maskClipEmpty_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -127,9 +131,46 @@ void SdlRenderer::BeginCanvas() {
 
 void SdlRenderer::EndCanvas() { SDL_RenderSetClipRect(renderer_, nullptr); }
 
+namespace {
+// A canvas x or y as a window pixel edge: the pixels whose centres lie inside
+// an edge pair are the ones covered. Far values (an unbounded side) are held
+// well outside any window first.
+int PixelEdge(float windowCoordinate) {
+  return static_cast<int>(std::floor(std::clamp(windowCoordinate, -1e7f, 1e7f) + 0.5f));
+}
+}  // namespace
+
+bool SdlRenderer::SetMaskClip(const ClipRect& clip) {
+  if (clip == maskClip_) return !maskClipEmpty_;
+  maskClip_ = clip;
+  SDL_Rect r = canvasClip_;
+  if (clip.bounded()) {
+    // Canvas y runs up, window y down: the top edge is yMax.
+    const Vec2 topLeft = box_.ToWindow({std::clamp(clip.xMin, -1e6f, 1e6f), std::clamp(clip.yMax, -1e6f, 1e6f)});
+    const Vec2 bottomRight = box_.ToWindow({std::clamp(clip.xMax, -1e6f, 1e6f), std::clamp(clip.yMin, -1e6f, 1e6f)});
+    const int left = PixelEdge(topLeft.x), top = PixelEdge(topLeft.y);
+    const int right = PixelEdge(bottomRight.x), bottom = PixelEdge(bottomRight.y);
+    const SDL_Rect mask{left, top, right - left, bottom - top};
+    if (clip.empty() || mask.w <= 0 || mask.h <= 0 || !SDL_IntersectRect(&canvasClip_, &mask, &r)) {
+      // Nothing of the subtree can show; the renderer's clip stays as it is
+      // and nothing is drawn until the clip changes again.
+      maskClipEmpty_ = true;
+      clip_ = SDL_Rect{0, 0, 0, 0};
+      return false;
+    }
+  }
+  maskClipEmpty_ = false;
+  clip_ = r;
+  SDL_RenderSetClipRect(renderer_, &clip_);
+  return true;
+}
+
 void SdlRenderer::Draw(Engine& engine) {
   BeginCanvas();
-  ForEachInDrawOrder(engine, [&](GameObject& g, const Affine2& m) {
+  ForEachInDrawOrder(engine, [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
+    // Entering or leaving a masked subtree changes the clip; everything else
+    // is drawn under the one already set.
+    if (!SetMaskClip(clip)) return;
     for (const auto& c : g.components()) {
       if (!c->enabled() || c->destroyPending()) continue;
       if (auto* img = dynamic_cast<const Image*>(c.get()))
@@ -140,6 +181,8 @@ void SdlRenderer::Draw(Engine& engine) {
         DrawParticles(*fx);
     }
   });
+  // The canvas clip again, as it was before the first masked subtree.
+  SetMaskClip(ClipRect::Everything());
   EndCanvas();
 }
 
@@ -268,15 +311,85 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2& m) {
     CopyPiece(tex, tw, th, p, u0, v0, u1, v1, u0, v0, u1, v1);
     return;
   }
-  const float scaleX = mat.textureScale.x > 0.f ? mat.textureScale.x : 1.f;
-  const float scaleY = mat.textureScale.y > 0.f ? mat.textureScale.y : 1.f;
-  const float offX = mat.textureOffset.x - std::floor(mat.textureOffset.x);
-  const float offY = mat.textureOffset.y - std::floor(mat.textureOffset.y);
+  DrawWrapped(tex, tw, th, p, image, tint, u0, v0, u1, v1);
+}
+
+void SdlRenderer::DrawWrapped(SDL_Texture* tex, int tw, int th, const Placement& p, const Image& image, SDL_Color tint,
+                              float u0, float v0, float u1, float v1) {
+  const Material& mat = image.material;
+  const float scaleX = mat.textureScale.x > 0.f && std::isfinite(mat.textureScale.x) ? mat.textureScale.x : 1.f;
+  const float scaleY = mat.textureScale.y > 0.f && std::isfinite(mat.textureScale.y) ? mat.textureScale.y : 1.f;
+  // Only the fraction of an offset shows; one that is not a number shows none.
+  auto fraction = [](float v) { return std::isfinite(v) ? v - std::floor(v) : 0.f; };
+  const float offX = fraction(mat.textureOffset.x);
+  const float offY = fraction(mat.textureOffset.y);
+  if (p.angle == 0.f) {
+    SplitWrapped(u0, u1, scaleX, offX, false, [&](float a0, float a1, float ta0, float ta1) {
+      SplitWrapped(v0, v1, scaleY, offY, true, [&](float b0, float b1, float tb0, float tb1) {
+        CopySnappedPiece(tex, tw, th, p, a0, b0, a1, b1, ta0, tb0, ta1, tb1);
+      });
+    });
+    return;
+  }
+  // Turned: one triangle pair per piece, corners through the same turn as
+  // the whole picture; a cut shared by two pieces is the same point in both.
+  const float cosA = std::cos(p.angle * kPi / 180.f), sinA = std::sin(p.angle * kPi / 180.f);
+  const float ySign = p.flipV ? -1.f : 1.f;
+  auto corner = [&](float u, float v, float tu, float tv) {
+    const float dx = (u - 0.5f) * p.w, dy = (v - 0.5f) * p.h * ySign;  // v from the top
+    SDL_Vertex vx;
+    vx.position = {p.cx + dx * cosA - dy * sinA, p.cy + dx * sinA + dy * cosA};
+    vx.color = tint;
+    vx.tex_coord = {tu, tv};
+    vertices_.push_back(vx);
+  };
+  vertices_.clear();
+  indices_.clear();
   SplitWrapped(u0, u1, scaleX, offX, false, [&](float a0, float a1, float ta0, float ta1) {
     SplitWrapped(v0, v1, scaleY, offY, true, [&](float b0, float b1, float tb0, float tb1) {
-      CopyPiece(tex, tw, th, p, a0, b0, a1, b1, ta0, tb0, ta1, tb1);
+      const int first = static_cast<int>(vertices_.size());
+      corner(a0, b0, ta0, tb0);
+      corner(a1, b0, ta1, tb0);
+      corner(a1, b1, ta1, tb1);
+      corner(a0, b1, ta0, tb1);
+      for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
     });
   });
+  if (indices_.empty()) return;
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  stats_.copies += static_cast<int>(indices_.size() / 6);
+  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+}
+
+// An upright piece with its edges on whole window pixels. Two pieces that
+// meet share the content fraction of their cut bit for bit, so they round it
+// to the same pixel edge.
+void SdlRenderer::CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1,
+                                   float v1, float tu0, float tv0, float tu1, float tv1) {
+  auto edge = [](float window) { return std::floor(window + 0.5f); };
+  const float x0 = edge(p.cx + (u0 - 0.5f) * p.w), x1 = edge(p.cx + (u1 - 0.5f) * p.w);
+  const float y0 = edge(p.flipV ? p.cy - (v1 - 0.5f) * p.h : p.cy + (v0 - 0.5f) * p.h);
+  const float y1 = edge(p.flipV ? p.cy - (v0 - 0.5f) * p.h : p.cy + (v1 - 0.5f) * p.h);
+  if (!(x1 > x0) || !(y1 > y0)) return;  // thinner than half a pixel: its neighbour covers it
+  // The texels it shows; at least one, so a sliver of a piece is never a hole.
+  auto span = [](float f0, float f1, int size, int& at, int& n) {
+    at = std::clamp(static_cast<int>(std::lround(f0 * static_cast<float>(size))), 0, size - 1);
+    const int end = std::clamp(static_cast<int>(std::lround(f1 * static_cast<float>(size))), at + 1, size);
+    n = end - at;
+  };
+  SDL_Rect src{};
+  span(tu0, tu1, tw, src.x, src.w);
+  span(tv0, tv1, th, src.y, src.h);
+  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  ++stats_.copies;
+  const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
+  if (!p.flipV) {
+    SDL_RenderCopyF(renderer_, tex, whole ? nullptr : &src, &dst);
+    return;
+  }
+  SDL_RenderCopyExF(renderer_, tex, whole ? nullptr : &src, &dst, 0.0, nullptr, SDL_FLIP_VERTICAL);
 }
 
 void SdlRenderer::DrawRadial(SDL_Texture* tex, const Placement& p, const Image& image, SDL_Color tint) {

@@ -14,13 +14,33 @@
 //            tinted by its colour, with alpha = colour alpha x cross-fade
 //            alpha; Horizontal / Vertical fill shows the part from the fill
 //            origin, Radial360 a pie from it; a material texture offset scrolls
-//            the picture, wrapping round. An image with no sprite is a plain
-//            rectangle of its colour. A parent's alpha does not pass on to its
-//            children.
+//            the picture, wrapping round (see "Wrapped textures" below). An
+//            image with no sprite is a plain rectangle of its colour. A
+//            parent's alpha does not pass on to its children.
 //   Text     the string in its font and colour, wrapped at the rectangle's
 //            width, aligned left / centre / right, centred vertically.
 //   ParticleEffect  each live particle at its own world position, its size and
 //            colour moving from the start values to the end ones over its life.
+//
+// Clip rectangles: everything under a RectMask (engine/ui/rect_mask.h) is
+// drawn with the SDL clip rectangle set to the mask's rectangle in window
+// pixels (through the letterbox, each edge on the pixel boundary nearest to
+// it, and never beyond the canvas), nested masks intersected. The clip is set
+// when the walk enters a masked subtree and the one before it is set again
+// when the walk leaves it; a subtree whose clip is empty is not drawn at all.
+// Culling uses the clip in force, so a picture wholly outside its panel costs
+// no copy and no raster.
+//
+// Wrapped textures: a texture offset (or a tiling scale) cuts the rectangle
+// into pieces where the texture wraps, one copy each. The pieces must meet
+// with no column of background between them and none drawn twice, whatever
+// the offset and the window size, which float rectangles do not give (SDL's
+// software renderer truncates each rectangle's position and size on its own,
+// so two pieces meeting at x = 110.7 leave a pixel between them). So an
+// upright picture's pieces are snapped: every cut is rounded to a whole
+// window pixel once, and the pieces on both sides of it use that same pixel
+// edge. A turned picture's pieces are drawn as triangles sharing their
+// corner points exactly, which the rasteriser joins without gaps or overlap.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -31,6 +51,7 @@
 #include "engine/core/canvas.h"
 #include "engine/core/math.h"
 #include "engine/sdl/sprite_cache.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/sdl/text_cache.h"
 
 namespace mv {
@@ -87,6 +108,12 @@ class SdlRenderer {
   bool Visible(const Placement& p) const;
   void CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1, float v1,
                  float tu0, float tv0, float tu1, float tv1);
+  void CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1, float v1,
+                        float tu0, float tv0, float tu1, float tv1);
+  void DrawWrapped(SDL_Texture* tex, int tw, int th, const Placement& p, const Image& image, SDL_Color tint, float u0,
+                   float v0, float u1, float v1);
+  // Sets the clip for the next objects; false when nothing can show under it.
+  bool SetMaskClip(const ClipRect& clip);
   void DrawRadial(SDL_Texture* tex, const Placement& p, const Image& image, SDL_Color tint);
   SDL_Texture* WhiteTexture();
   SDL_Texture* DotTexture();
@@ -95,7 +122,10 @@ class SdlRenderer {
   SpriteCache sprites_;
   TextCache texts_;
   Letterbox box_{};
-  SDL_Rect clip_{0, 0, 1920, 1080};
+  SDL_Rect clip_{0, 0, 1920, 1080};        // the clip in force (culling tests against it)
+  SDL_Rect canvasClip_{0, 0, 1920, 1080};  // the canvas in the letterbox
+  ClipRect maskClip_{};                    // the masks' clip, canvas units
+  bool maskClipEmpty_ = false;
   Stats stats_{};
   SDL_Texture* white_ = nullptr;
   SDL_Texture* dot_ = nullptr;
