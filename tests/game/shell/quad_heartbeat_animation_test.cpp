@@ -35,5 +35,25 @@ TEST_F(QuadHeartbeatAnimationTest, TheTraceScrollsWithGameTimeAndStopsWithIt) {
   EXPECT_EQ(strip.material.textureOffset.x, held);
 }
 
+TEST_F(QuadHeartbeatAnimationTest, ASceneSpeedSetsTheRateAndTheOffsetStaysWithinOneTile) {
+  // A strip of the scene's own speed: a quarter strip a second.
+  OpenScene("Strip", [](mv::Scene& s) { prefab::HeartbeatLine(prefab::Canvas(s), 0, 0, 1024, 0.25f); });
+  const mv::Image& strip = *Find("HeartbeatLine")->GetComponent<mv::Image>();
+  auto fraction = [](double v) { return v - std::floor(v); };
+  const double t0 = mv::Time::time();
+  const float x0 = strip.material.textureOffset.x;
+  for (double after : {1.0, 2.0, 3.0, 6.0}) {
+    RunUntilTime(t0 + after);
+    const double moved = static_cast<double>(strip.material.textureOffset.x - x0);
+    const double ran = mv::Time::time() - t0;  // within a frame of `after`
+    EXPECT_NEAR(fraction(moved - 0.25 * ran + 0.5), 0.5, 1e-4) << after << " s: moved " << moved;
+    EXPECT_EQ(strip.material.textureOffset.y, 0.f);
+  }
+  // However long the menu stays up, the offset is a fraction of a tile.
+  engine().RunFor(30.0);
+  EXPECT_GE(strip.material.textureOffset.x, 0.f);
+  EXPECT_LT(strip.material.textureOffset.x, 1.f);
+}
+
 }  // namespace
 }  // namespace medivane
