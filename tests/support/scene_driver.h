@@ -27,7 +27,7 @@
 // meaning the centre of its rectangle, or a point in canvas units.
 //
 // Time. Wait counts game seconds (it refuses to wait on a stopped clock);
-// WaitRealtime counts unscaled seconds (pause overlays); Frames counts
+// WaitRealtime counts real seconds (pause overlays, ads); Frames counts
 // frames. WaitUntil steps frame by frame until a condition holds and fails
 // the test, at the caller's line, when it has not within the limit.
 #include <gtest/gtest.h>
@@ -241,10 +241,26 @@ class SceneDriver {
             << "waiting " << seconds << " s of game time, but the game clock is stopped (time scale 0)";
         return;
       }
+      if (mv::Engine::Get().gameHeld()) {
+        ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
+            << "waiting " << seconds << " s of game time, but a full-screen ad holds the game";
+        return;
+      }
       mv::Engine::Get().Step();
     }
   }
-  // Runs until `seconds` of unscaled time have passed (game time may be stopped).
+  // Runs `seconds` of game time and lands on it exactly: whole frames, then
+  // one shorter frame for the rest (for timings finer than a frame).
+  void WaitExactly(double seconds) {
+    mv::Engine& e = mv::Engine::Get();
+    const double frame = e.config().frameStep;
+    const double scale = mv::Time::timeScale() > 0 ? mv::Time::timeScale() : 1;
+    const double end = mv::Time::time() + seconds;
+    while (end - mv::Time::time() > frame * scale + 1e-12) e.Step();
+    const double rest = (end - mv::Time::time()) / scale;
+    if (rest > 1e-12) e.Step(rest);
+  }
+  // Runs until `seconds` of real time have passed (game time may be stopped).
   void WaitRealtime(double seconds) { mv::Engine::Get().RunFor(seconds); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) mv::Engine::Get().Step();
@@ -252,13 +268,13 @@ class SceneDriver {
   // Runs until the game clock reads `t` (the first frame at or after it).
   void WaitTill(double t, Where at = Where::current()) { Wait(t - mv::Time::time(), at); }
   // Steps frame by frame until `done` holds; when it has not after `limit`
-  // seconds (unscaled, so a stopped game cannot hang the test) the test fails
+  // seconds (real, so a stopped or held game cannot hang the test) the test fails
   // at the caller's line, telling `what` was awaited. True when it came.
   bool WaitUntil(const std::function<bool()>& done, double limit, std::string_view what,
                  Where at = Where::current()) {
-    const double start = mv::Time::unscaledTime();
+    const double start = mv::Time::realtimeSinceStartup();
     while (!done()) {
-      if (mv::Time::unscaledTime() - start >= limit) {
+      if (mv::Time::realtimeSinceStartup() - start >= limit) {
         ADD_FAILURE_AT(at.file_name(), static_cast<int>(at.line()))
             << "waited " << limit << " s for " << what << ", in vain (scene " << SceneName() << ", game time "
             << mv::Time::time() << ")";

@@ -10,6 +10,8 @@
 namespace medivane::sptooltest {
 namespace {
 
+using mvtest::Near;
+
 class ClothTest : public PrepSceneTest {
  protected:
   int SlotUnderTest() const override { return 0; }
@@ -31,13 +33,13 @@ class ClothTest : public PrepSceneTest {
 
 TEST_F(ClothTest, AMissSendsItBackWithoutAnyHint) {
   LoadWithToolIn();
-  const mv::Vec2 from = mv::PointerDriver::CentreOf(gown->gameObject());
-  finger.Press(from);
-  finger.MoveTo({-700, -350}, 10);
+  const mv::Vec2 from = play.PointOf(gown->gameObject());
+  play.Press(from);
+  play.MoveTo(mv::Vec2{-700, -350}, 10);
   EXPECT_TRUE(gown->held());
   EXPECT_EQ(HintsShown(), 0);
-  finger.Release();
-  Wait(0.3);
+  play.Release();
+  play.Wait(0.3);
   EXPECT_TRUE(Near(gown->gameObject().transform.localPosition(), gown->returnPosition, 0.5f));
   EXPECT_TRUE(gown->tray_img->enabled());
   EXPECT_TRUE(clothes->GetComponent<mv::Image>()->enabled());
@@ -48,22 +50,19 @@ TEST_F(ClothTest, AMissSendsItBackWithoutAnyHint) {
 TEST_F(ClothTest, OnThePatientTheGownReplacesTheClothesWithAPop) {
   LoadWithToolIn();
   mv::GameObject& g = gown->gameObject();
-  const mv::Vec2 start = mv::PointerDriver::CentreOf(g), goal = mv::PointerDriver::CentreOf(*body);
-  finger.Press(start);
-  for (int frame = 1; frame <= 20 && g.activeSelf(); ++frame)
-    finger.MoveTo(start + (goal - start) * (static_cast<float>(frame) / 20));
-  ASSERT_FALSE(g.activeSelf()) << "taken on contact: the gown in the tray goes away";
-  EXPECT_TRUE(finger.held());
+  ASSERT_TRUE(play.CarryUntil(g, *body, [&] { return !g.activeSelf(); }))
+      << "taken on contact: the gown in the tray goes away";
+  EXPECT_TRUE(play.Held());
   EXPECT_FALSE(clothes->GetComponent<mv::Image>()->enabled());
   EXPECT_TRUE(dressed->activeSelf());
-  EXPECT_EQ(PlaysOf("collision"), 1u);
+  EXPECT_EQ(play.Plays("collision"), 1u);
   EXPECT_TRUE(mv::Log::Contains("ShowWellDonePopup", mv::LogLevel::Error)) << "SP_Manager has no ShowWellDonePopup";
-  finger.Release();
+  play.Release();
 
   // The pop: up towards +0.2 and back to the scale it had.
   float peak = 0;
   for (int frame = 0; frame < 30; ++frame) {
-    Frames(1);
+    play.Frames(1);
     peak = std::max(peak, dressedPicture->transform.localScale().x);
   }
   EXPECT_GT(peak, 1.15f);
@@ -71,12 +70,12 @@ TEST_F(ClothTest, OnThePatientTheGownReplacesTheClothesWithAPop) {
   EXPECT_TRUE(Near(dressedPicture->transform.localScale(), {1, 1, 1}, 0.01f));
 
   // The release and the time after change nothing more.
-  Wait(2.0);
+  play.Wait(2.0);
   EXPECT_FALSE(g.activeSelf());
   EXPECT_EQ(g.parent(), &Slot(0));
   EXPECT_TRUE(dressed->activeSelf());
   EXPECT_FALSE(clothes->GetComponent<mv::Image>()->enabled());
-  EXPECT_EQ(PlaysOf("collision"), 1u);
+  EXPECT_EQ(play.Plays("collision"), 1u);
 }
 
 }  // namespace

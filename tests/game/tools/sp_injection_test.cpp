@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 
 namespace medivane::sptooltest {
 namespace {
+
+using mvtest::Near;
 
 class InjectionTest : public PrepSceneTest {
  protected:
@@ -26,7 +29,7 @@ class InjectionTest : public PrepSceneTest {
         slot, {.name = "Injection", .traySprite = "tools/syringe_tray", .heldSprite = "tools/syringe", .heldSize = {200, 200}},
         &parts);
     inj->medicine = prefab::Picture(parts.moving, "Medicine", "tools/syringe_liquid", 0, 0, 50, 200);
-    inj->medicine->transform.SetLocalScale(SP_Injection::kMedicineFull);
+    inj->medicine->transform.SetLocalScale({1, 0.8f, 1});
     inj->piston = prefab::Picture(parts.moving, "Piston", "tools/syringe_plunger", 0, -157, 60, 120);
     inj->piston->AddComponent<mv::EventTrigger>()->Add(mv::PointerEvent::Down, &inj->gameObject(), "InjectionClick");
     popup = prefab::Picture(parent, "InjectionPopup", "prep/arm_closeup", 0, 800, 1000, 700);
@@ -39,22 +42,19 @@ class InjectionTest : public PrepSceneTest {
   float PistonY() const { return inj->piston->transform.localPosition().y; }
   float LiquidY() const { return inj->medicine->transform.localScale().y; }
   double PickUp() {
-    const mv::Vec2 at = mv::PointerDriver::CentreOf(inj->gameObject());
-    finger.Press(at);
-    for (int i = 1; i <= 10 && !inj->held(); ++i) finger.MoveTo(at + mv::Vec2{-8.f * static_cast<float>(i), 0});
+    const mv::Vec2 at = play.PointOf(inj->gameObject());
+    play.Press(at);
+    for (int i = 1; i <= 10 && !inj->held(); ++i) play.MoveTo(at + mv::Vec2{-8.f * static_cast<float>(i), 0});
     EXPECT_TRUE(inj->held());
     return mv::Time::time();
   }
   // Picks the injection up, waits for the close-up and puts it on the arm.
   void PutOnTheArm() {
     PickUp();
-    Wait(0.5);
-    const mv::Vec2 start = finger.position(), goal = mv::PointerDriver::CentreOf(*arm);
-    for (int frame = 1; frame <= 20 && inj->gameObject().parent() != arm; ++frame)
-      finger.MoveTo(start + (goal - start) * (static_cast<float>(frame) / 20));
-    ASSERT_EQ(inj->gameObject().parent(), arm);
-    finger.Release();
-    Wait(0.5);
+    play.Wait(0.5);
+    ASSERT_TRUE(play.MoveUntil(*arm, [&] { return inj->gameObject().parent() == arm; }));
+    play.Release();
+    play.Wait(0.5);
   }
 
   SP_Injection* inj = nullptr;
@@ -66,29 +66,29 @@ class InjectionTest : public PrepSceneTest {
 TEST_F(InjectionTest, TheCloseUpComesInOnTheFirstPickUpOnly) {
   LoadWithToolIn();
   PickUp();
-  EXPECT_EQ(PlaysOf("popup_down"), 1u);
-  Wait(0.45);
+  EXPECT_EQ(play.Plays("popup_down"), 1u);
+  play.Wait(0.45);
   EXPECT_NEAR(PopupY(), 0, 1);
   EXPECT_TRUE(hints[4]->activeSelf());
-  finger.MoveTo({-600, -300}, 6);
-  finger.Release();
-  Wait(0.6);
+  play.MoveTo(mv::Vec2{-600, -300}, 6);
+  play.Release();
+  play.Wait(0.6);
   EXPECT_NEAR(PopupY(), 0, 1) << "a missed drop leaves the close-up in";
   EXPECT_FALSE(hints[4]->activeSelf());
   popup->transform.SetLocalPosition({0, 10, 0});  // where it is is its own: a second pick-up must not move it
   PickUp();
-  Wait(0.5);
-  EXPECT_EQ(PlaysOf("popup_down"), 1u) << "no second sound";
+  play.Wait(0.5);
+  EXPECT_EQ(play.Plays("popup_down"), 1u) << "no second sound";
   EXPECT_FLOAT_EQ(PopupY(), 10) << "no second tween";
-  finger.Release();
+  play.Release();
 }
 
 TEST_F(InjectionTest, OnTheArmItSnapsShowsTheMarkAndThePlungerTakesPresses) {
   LoadWithToolIn();
   PutOnTheArm();
   mv::GameObject& tool = inj->gameObject();
-  EXPECT_EQ(tool.tag, tags::kUntagged);
-  EXPECT_EQ(inj->moving_tool->tag, tags::kMoveTool);
+  EXPECT_EQ(tool.tag, "Untagged");
+  EXPECT_EQ(inj->moving_tool->tag, "MoveToolTag");
   EXPECT_TRUE(Near(tool.transform.localPosition(), {-87, 184, 0}, 0.5f));
   EXPECT_NEAR(tool.transform.localRotation(), -156.f, 0.5f) << "tilted to 204 degrees the short way, not a whirl";
   EXPECT_TRUE(Near(mark->transform.localScale(), {1, 1, 1}, 0.01f)) << "the arm's mark scales in after 0.3 s";
@@ -108,6 +108,7 @@ struct Press {
 struct PressCase {
   const char* name;
   std::vector<Press> presses;
+  friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class InjectionPressTest : public InjectionTest, public ::testing::WithParamInterface<PressCase> {};
@@ -121,16 +122,16 @@ TEST_P(InjectionPressTest, PressesPushWarnOrFinishByTheirPace) {
   for (std::size_t i = 0; i < presses.size(); ++i) {
     const Press& p = presses[i];
     const int gapFrames = static_cast<int>(std::lround(p.gap * 60));
-    Frames(gapFrames - 1 - sincePress);
-    finger.Tap(*inj->piston);  // pressed on its first frame, released on the next
+    play.Frames(gapFrames - 1 - sincePress);
+    play.Tap(*inj->piston);  // pressed on its first frame, released on the next
     sincePress = 1;
     SCOPED_TRACE("press " + std::to_string(i + 1));
     EXPECT_EQ(inj->clicks, p.clicksAfter);
     EXPECT_EQ(inj->done, p.doneAfter);
-    EXPECT_EQ(PlaysOf("alarm"), static_cast<std::size_t>(p.warningsAfter));
+    EXPECT_EQ(play.Plays("alarm"), static_cast<std::size_t>(p.warningsAfter));
     const double next = i + 1 < presses.size() ? presses[i + 1].gap : 0.3;
     if (!std::isnan(p.pistonAfter) && next >= 0.25) {
-      Frames(13);  // the push or reset tween (0.2 s) is over
+      play.Frames(13);  // the push or reset tween (0.2 s) is over
       sincePress += 13;
       EXPECT_NEAR(PistonY(), p.pistonAfter, 0.5f);
       // The liquid shrinks by 0.08 with every push the plunger made.
@@ -149,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         PressCase{"TooSoonWarnsResetsAndLocksFor03Seconds",
                   {{1.0, -137, 1, false, 0}, {0.5, -117, 2, false, 0}, {0.1, -157, 0, false, 1}, {0.15, kNo, 0, false, 1},
                    {0.45, -137, 1, false, 1}}},
+        PressCase{"ATooFastFifthPressWarnsInsteadOfFinishing",
+                  {{1.0, -137, 1, false, 0}, {0.5, -117, 2, false, 0}, {0.5, -97, 3, false, 0}, {0.5, -77, 4, false, 0},
+                   {0.2, -157, 0, false, 1}}},
         PressCase{"BetweenTheLimitsAndPastFiveAPressPushes",
                   {{1.0, -137, 1, false, 0}, {0.5, -117, 2, false, 0}, {0.5, -97, 3, false, 0}, {0.5, -77, 4, false, 0},
                    {0.32, -57, 5, false, 0}, {0.2, kNo, 6, false, 0}, {0.4, -37, 7, true, 0}}}),
@@ -158,29 +162,29 @@ TEST_F(InjectionTest, WhenDoneItGoesBackTheCloseUpLeavesAndToolsBackFindsNoRecei
   LoadWithToolIn();
   PutOnTheArm();
   for (int i = 0; i < 5; ++i) {
-    Wait(0.5);
-    finger.Tap(*inj->piston);
+    play.Wait(0.5);
+    play.Tap(*inj->piston);
   }
   ASSERT_TRUE(inj->done);
-  EXPECT_EQ(inj->moving_tool->tag, tags::kUntagged);
+  EXPECT_EQ(inj->moving_tool->tag, "Untagged");
   EXPECT_EQ(managerParts.finishParticles->gameObject().parent(), arm);
   mv::GameObject& tool = inj->gameObject();
-  Wait(0.4);
+  play.Wait(0.4);
   EXPECT_EQ(tool.parent(), arm);
-  Wait(0.15);
+  play.Wait(0.15);
   EXPECT_EQ(tool.parent(), &Slot(0));
   const float pistonBefore = PistonY();
-  finger.Tap(*inj->piston);  // a press after the end does nothing
+  play.Tap(*inj->piston);  // a press after the end does nothing
   EXPECT_EQ(inj->clicks, 5);
-  Wait(0.3);
+  play.Wait(0.3);
   EXPECT_FLOAT_EQ(PistonY(), pistonBefore);
   EXPECT_NEAR(tool.transform.localRotation(), 0.f, 0.5f);
   EXPECT_TRUE(inj->tray_img->enabled());
   EXPECT_FALSE(inj->moving_tool->activeSelf());
   EXPECT_TRUE(mv::Log::Contains("ToolsBack", mv::LogLevel::Error)) << "SP_Manager has no ToolsBack";
-  Wait(0.5);
+  play.Wait(0.5);
   EXPECT_NEAR(PopupY(), 800, 1);
-  EXPECT_EQ(PlaysOf("popup_woosh"), 1u);
+  EXPECT_EQ(play.Plays("popup_woosh"), 1u);
 }
 
 }  // namespace

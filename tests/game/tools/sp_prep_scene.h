@@ -3,8 +3,9 @@
 // five slots (plain tools without scripts in every slot but the one under
 // test), six hints, the patient, the SP_Manager with its particles, the
 // slow-down popup, the sound controller, the ads layer and the screen fade.
-// A test fixture derives from PrepSceneTest and places its own tool (and the
-// parts it needs) in PlaceToolUnderTest. The finger is the real pointer.
+// It serves the tools that no real screen holds yet (the injection, the
+// gown): a test fixture derives from PrepSceneTest and places its own tool
+// (and the parts it needs) in PlaceToolUnderTest. `play` drives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/input/pointer_driver.h"
-#include "engine/platform/analytics.h"
 #include "engine/platform/audio.h"
 #include "engine/ui/image.h"
 #include "game/scenes/ads_prefab.h"
@@ -29,6 +28,7 @@
 #include "game/common/my_utils.h"
 #include "game/tools/sp_manager.h"
 #include "support/game_fixture.h"
+#include "support/scene_driver.h"
 
 namespace medivane::sptooltest {
 
@@ -43,7 +43,7 @@ class PrepSceneTest : public mvtest::GameTest {
     Constans::GP_NO = 2;
     SetSound(true);
     engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
-    engine().RegisterScene(SP_Manager::kSurgeryScene, [](mv::Scene& s) { prefab::Canvas(s); });
+    engine().RegisterScene("5_HeartTransplant", [](mv::Scene& s) { prefab::Canvas(s); });
   }
 
   static void SetSound(bool on) {
@@ -83,11 +83,11 @@ class PrepSceneTest : public mvtest::GameTest {
 
   // Loads the screen, lets its fade-in pass and brings the tool under test in.
   void LoadWithToolIn() {
-    engine().LoadSceneNow(kScene);
-    Wait(2.1);
+    ASSERT_TRUE(play.Load(kScene));
+    play.Wait(2.1);
     Manager().EnableTool(SlotUnderTest());
-    Wait(0.9);
-    if (auto* audio = mv::Audio::Headless()) audio->ClearPlays();
+    play.Wait(0.9);
+    mvtest::SceneDriver::ForgetSounds();
     mv::Log::Clear();
   }
 
@@ -98,17 +98,6 @@ class PrepSceneTest : public mvtest::GameTest {
     return static_cast<int>(std::count_if(hints.begin(), hints.end(), [](auto* h) { return h->activeSelf(); }));
   }
 
-  void Wait(double seconds) { engine().RunFor(seconds); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine().Step();
-  }
-  static std::size_t PlaysOf(const std::string& clip) {
-    const auto& plays = mv::Audio::Headless()->plays();
-    return static_cast<std::size_t>(
-        std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip; }));
-  }
-  static std::size_t AllPlays() { return mv::Audio::Headless()->plays().size(); }
-  static bool Near(mv::Vec3 a, mv::Vec3 b, float eps = 0.01f) { return a.Distance(b) <= eps; }
 
   mv::GameObject* canvas = nullptr;
   mv::GameObject* patient = nullptr;
@@ -116,9 +105,7 @@ class PrepSceneTest : public mvtest::GameTest {
   std::vector<mv::GameObject*> hints;
   prefab::ToolManagerParts managerParts;
   prefab::SlowdownPopupParts slowdown;
-  mv::PointerDriver finger;
-
- private:
+  mvtest::SceneDriver play;
 };
 
 }  // namespace medivane::sptooltest
