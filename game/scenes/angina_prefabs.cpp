@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
+#include "engine/ui/rect_mask.h"
 #include "game/angina/ang_capsule.h"
 #include "game/angina/ang_rod.h"
 #include "game/scenes/prefab_helpers.h"
@@ -76,6 +77,9 @@ ArteryCloseupParts ArteryCloseup(mv::GameObject* parent, const ArteryCloseupOpti
 
   // The artery runs along x, its lumen from y 95 to -95.
   p.artery = Still(p.popup, "Artery", "angina/artery_closeup", 0, 0, 1200, 600);
+  // The catheter slides in from far off to the left: only the part inside
+  // the close-up shows.
+  p.artery->AddComponent<mv::RectMask>();
 
   // The catheter comes in from the left until the balloon lies between the
   // two deposits; the tip is 582 right of the picture's centre.

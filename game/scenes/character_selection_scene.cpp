@@ -64,7 +64,7 @@ void BuildCharacterSelection(mv::Scene& scene) {
     pay->rewardArg = n;
     pay->hasRewardArg = true;
     auto* unlockButton = unlock->AddComponent<mv::Button>();
-    prefab::BindSoundCue(*unlockButton, "PlayButtonTapSound");
+    prefab::BindSoundCue(*unlockButton, &SoundController::PlayButtonTapSound);
     unlockButton->Bind(pay, &RewardedAdButton::ShowRewardedVideo);
     prefab::PopOnClick(*unlockButton);
 

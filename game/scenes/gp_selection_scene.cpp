@@ -74,7 +74,7 @@ void ScrollArrow(mv::GameObject* canvas, mv::GameObject* list, const char* name,
                  int step) {
   mv::GameObject* arrow = prefab::Picture(canvas, name, sprite, x, kListY, 120, 120);
   auto* button = arrow->AddComponent<mv::Button>();
-  prefab::BindSoundCue(*button, "PlayButtonTapSound");
+  prefab::BindSoundCue(*button, &SoundController::PlayButtonTapSound);
   prefab::PopOnClick(*button);
   mv::Ref<mv::GameObject> ref(list);
   button->listeners.emplace_back([ref, step] {

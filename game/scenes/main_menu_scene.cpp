@@ -130,30 +130,30 @@ void BuildMainMenu(mv::Scene& scene) {
   screen->musicOnLocation = kMusicOnIcon;
   screen->musicOffLocation = kMusicOffIcon;
 
-  playButton->Bind(screenObj, "PlayClicked", mv::Arg(play));
+  playButton->Bind(screen, &MainScreen::PlayClicked, play);
   auto* rateButton = rate->GetComponent<mv::Button>();
-  rateButton->Bind(screenObj, "RateClicked", mv::Arg(rate));
-  rateButton->Bind(screenObj, "RateUs");
+  rateButton->Bind(screen, &MainScreen::RateClicked, rate);
+  rateButton->Bind(screen, &MainScreen::RateUs);
   auto* moreButton = more->GetComponent<mv::Button>();
-  moreButton->Bind(screenObj, "MoreClicked", mv::Arg(more));
-  moreButton->Bind(screenObj, "MoreGames");
+  moreButton->Bind(screen, &MainScreen::MoreClicked, more);
+  moreButton->Bind(screen, &MainScreen::MoreGames);
   auto* privacyButton = privacy->GetComponent<mv::Button>();
-  privacyButton->Bind(screenObj, "PrivacyPolicyClicked");
-  prefab::BindSoundCue(*privacyButton, "PlayButtonTapSound");
+  privacyButton->Bind(screen, &MainScreen::PrivacyPolicyClicked);
+  prefab::BindSoundCue(*privacyButton, &SoundController::PlayButtonTapSound);
   // The music button cues its own tap.
   music->GetComponent<mv::Button>()->Bind(screen, &MainScreen::MusicClicked, music);
   auto* crossPromoButton = crossPromo->GetComponent<mv::Button>();
-  prefab::BindSoundCue(*crossPromoButton, "PlayButtonTapSound");
+  prefab::BindSoundCue(*crossPromoButton, &SoundController::PlayButtonTapSound);
   crossPromoButton->Bind(throb, &CrossPromoScript::GoToLink);
   // Quit opens the animated popup (with its ad, and game time stopped);
   // the menu's own handlers ride along on the same buttons.
   auto* quitButton = quit->GetComponent<mv::Button>();
-  prefab::BindSoundCue(*quitButton, "PlayButtonTapSound");
-  quitButton->Bind(screenObj, "QuitClicked");
-  quitButton->Bind(quitPopup.holder, "QuitClicked");
-  quitPopup.yes->Bind(screenObj, "QuitYesClicked");
-  quitPopup.no->Bind(screenObj, "QuitNoClicked");
-  quitPopup.close->Bind(screenObj, "QuitNoClicked");
+  prefab::BindSoundCue(*quitButton, &SoundController::PlayButtonTapSound);
+  quitButton->Bind(screen, &MainScreen::QuitClicked);
+  quitButton->Bind(quitPopup.script, &QuitBtn::QuitClicked);
+  quitPopup.yes->Bind(screen, &MainScreen::QuitYesClicked);
+  quitPopup.no->Bind(screen, &MainScreen::QuitNoClicked);
+  quitPopup.close->Bind(screen, &MainScreen::QuitNoClicked);
 
   // Entrance, while the fade clears: the emblem, the title, then the buttons.
   entrance->doTweenAnim.push_back(PopIn("Logo", logo, kLogoScale, 0.25f));

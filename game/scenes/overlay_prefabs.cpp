@@ -87,7 +87,7 @@ SettingsControlParts SettingsControl(mv::GameObject* parent, const SettingsContr
   p.rate = ButtonPicture(card, "Rate", "menu/btn_rate", {0, -150}, 110, p.script, &SettingsButton::RateButtonClick);
   p.consent = Picture(card, "Consent", "menu/btn_privacy", 160, -150, 110, 110);
   auto* consentButton = p.consent->AddComponent<mv::Button>();
-  BindSoundCue(*consentButton, "PlayButtonTapSound");
+  BindSoundCue(*consentButton, &SoundController::PlayButtonTapSound);
   BindConsentDialog(*consentButton);
   p.resumeGO->SetActive(false);
 
@@ -131,7 +131,7 @@ PausePopupParts PausePopup(mv::GameObject* parent, const PausePopupOptions& o) {
   x += step;
   p.quit = ButtonPicture(p.panel, "Quit", "menu/btn_quit", {x, -60}, 140, p.script, &PauseBtn::Quit);
   for (mv::GameObject* b : {p.home, p.restart, p.resume, p.quit})
-    if (b) BindSoundCue(*b->GetComponent<mv::Button>(), "PlayButtonTapSound");
+    if (b) BindSoundCue(*b->GetComponent<mv::Button>(), &SoundController::PlayButtonTapSound);
   p.popup->SetActive(false);
   p.script->pausePopup = p.popup;
   return p;
@@ -173,11 +173,11 @@ GameplayTimerParts GameplayTimer(mv::GameObject* parent, int seconds) {
   pay->rewardTarget = p.bar;
   pay->rewardMethod = "RewardCallBackTimeIncrease";
   auto* payButton = p.extraTime->AddComponent<mv::Button>();
-  BindSoundCue(*payButton, "PlayButtonTapSound");
+  BindSoundCue(*payButton, &SoundController::PlayButtonTapSound);
   payButton->Bind(pay, &RewardedAdButton::ShowRewardedVideo);
   p.giveUp = Picture(card, "GiveUp", "ui/btn_no", 170, -175, 260, 120);
   auto* giveUpButton = p.giveUp->AddComponent<mv::Button>();
-  BindSoundCue(*giveUpButton, "PlayButtonTapSound");
+  BindSoundCue(*giveUpButton, &SoundController::PlayButtonTapSound);
   giveUpButton->Bind(p.timer, &GpTimer::ClickCancel);
   p.timer->GameOverPanel = p.timeOutPanel;
 
@@ -192,7 +192,7 @@ GameplayTimerParts GameplayTimer(mv::GameObject* parent, int seconds) {
   title->transform.SetLocalScale({0, 0, 0});
   p.gameover = p.gameOver->AddComponent<Gameover>();
   p.gameOverHome = ButtonPicture(title, "Home", "ui/btn_home", {0, -185}, 150, p.gameover, &Gameover::HomeClick);
-  BindSoundCue(*p.gameOverHome->GetComponent<mv::Button>(), "PlayButtonTapSound");
+  BindSoundCue(*p.gameOverHome->GetComponent<mv::Button>(), &SoundController::PlayButtonTapSound);
   p.gameOverHome->SetActive(false);
   p.gameover->home = p.gameOverHome;
   return p;
@@ -237,7 +237,7 @@ RewardPopupParts RewardPopup(mv::GameObject* parent) {
   p.script = p.gift->AddComponent<RewardPopUp>();
   auto* button = p.gift->AddComponent<mv::Button>();
   button->Bind(p.script, &RewardPopUp::GiftClick);
-  BindSoundCue(*button, "PlayButtonTapSound");
+  BindSoundCue(*button, &SoundController::PlayButtonTapSound);
 
   p.root->SetActive(false);
   return p;
@@ -277,7 +277,7 @@ WellDonePopupParts WellDonePopup(mv::GameObject* parent) {
     if (std::string_view(part.name) == "Done") p.done = g;
   }
   auto* done = p.done->AddComponent<mv::Button>();
-  BindSoundCue(*done, "PlayWeldoneButtonTapSound");
+  BindSoundCue(*done, &SoundController::PlayWeldoneButtonTapSound);
   p.root->SetActive(false);
   return p;
 }

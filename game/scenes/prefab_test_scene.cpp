@@ -63,7 +63,7 @@ template <class T>
 void DemoButton(mv::GameObject* canvas, T* target, const char* name, const char* label, float y, void (T::*fn)()) {
   mv::GameObject* b = prefab::Picture(canvas, name, "ui/btn_blank", kColumnX, y, 260, 120);
   b->AddComponent<mv::Button>()->Bind(target, fn);
-  prefab::BindSoundCue(*b->GetComponent<mv::Button>(), "PlayButtonTapSound");
+  prefab::BindSoundCue(*b->GetComponent<mv::Button>(), &SoundController::PlayButtonTapSound);
   mv::GameObject* t = prefab::Label(b, "Label", label, 0, 6, 240, 70, 34, mv::Color::White());
   t->GetComponent<mv::Text>()->bold = true;
 }

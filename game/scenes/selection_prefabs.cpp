@@ -18,7 +18,7 @@ constexpr double kPopUp = 0.08, kPopDown = 0.14;
 mv::GameObject* BackButton(mv::GameObject* canvas, std::string scene) {
   mv::GameObject* back = Picture(canvas, "Back", "select/btn_back", -850, kSelectionTopRowY, 128, 128);
   auto* button = back->AddComponent<mv::Button>();
-  BindSoundCue(*button, "PlayButtonTapSound");
+  BindSoundCue(*button, &SoundController::PlayButtonTapSound);
   PopOnClick(*button);
   button->listeners.emplace_back([scene = std::move(scene)] { mv::SceneManager::LoadScene(scene); });
   return back;

@@ -73,9 +73,9 @@ QuitPopupParts QuitPopup(mv::GameObject* parent, bool isMenu) {
   q.yes = PictureButton(q.panel, "Yes", "ui/btn_yes", -170, -165, 260, 120);
   q.no = PictureButton(q.panel, "No", "ui/btn_no", 170, -165, 260, 120);
   q.close = PictureButton(q.panel, "Close", "ui/panel_close", 420, 250, 110, 110);
-  q.yes->Bind(q.holder, "QuitYes");
-  q.no->Bind(q.holder, "No");
-  q.close->Bind(q.holder, "No");
+  q.yes->Bind(q.script, &QuitBtn::QuitYes);
+  q.no->Bind(q.script, &QuitBtn::No);
+  q.close->Bind(q.script, &QuitBtn::No);
   q.popup->SetActive(false);
   q.script->quitPopup = q.popup;
   return q;
@@ -186,8 +186,8 @@ PanelNavigation* ArrowNavigation(mv::GameObject* parent, mv::GameObject* strip, 
   nav->anim = ease;
   nav->leftArrow = PictureButton(holder, "LeftArrow", "ui/btn_arrow_left", leftX, y, 160, 160);
   nav->rightArrow = PictureButton(holder, "RightArrow", "ui/btn_arrow_right", rightX, y, 160, 160);
-  nav->leftArrow->Bind(holder, "Left");
-  nav->rightArrow->Bind(holder, "Right");
+  nav->leftArrow->Bind(nav, &PanelNavigation::Left);
+  nav->rightArrow->Bind(nav, &PanelNavigation::Right);
   return nav;
 }
 

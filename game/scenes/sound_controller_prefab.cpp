@@ -1,7 +1,5 @@
 #include "game/scenes/sound_controller_prefab.h"
 
-#include <optional>
-
 #include "engine/core/log.h"
 #include "engine/ui/audio_source.h"
 #include "game/shell/sound_controller.h"
@@ -10,18 +8,11 @@
 namespace medivane::prefab {
 namespace {
 
-void Bind(mv::Button& button, std::string cue, std::optional<bool> arg) {
-  button.listeners.push_back([cue = std::move(cue), arg] {
-    SoundController* sc = SoundController::_sc.get();
-    if (!sc) {
-      mv::Log::Error("Sound cue " + cue + ": there is no sound controller");
-      return;
-    }
-    if (arg)
-      sc->CallMethod(cue, mv::Arg(*arg));
-    else
-      sc->CallMethod(cue);
-  });
+// The controller that lives at the click, or null (logged).
+SoundController* LiveController() {
+  SoundController* sc = SoundController::_sc.get();
+  if (!sc) mv::Log::Error("Sound cue: there is no sound controller");
+  return sc;
 }
 
 }  // namespace
@@ -39,7 +30,16 @@ mv::GameObject* SoundControllerObject(mv::Scene& scene) {
   return root;
 }
 
-void BindSoundCue(mv::Button& button, std::string cue) { Bind(button, std::move(cue), std::nullopt); }
-void BindSoundCue(mv::Button& button, std::string cue, bool arg) { Bind(button, std::move(cue), arg); }
+void BindSoundCue(mv::Button& button, void (SoundController::*cue)()) {
+  button.listeners.push_back([cue] {
+    if (SoundController* sc = LiveController()) (sc->*cue)();
+  });
+}
+
+void BindSoundCue(mv::Button& button, void (SoundController::*cue)(bool), bool arg) {
+  button.listeners.push_back([cue, arg] {
+    if (SoundController* sc = LiveController()) (sc->*cue)(arg);
+  });
+}
 
 }  // namespace medivane::prefab

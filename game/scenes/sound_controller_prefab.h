@@ -2,10 +2,9 @@
 // The sound controller as every scene places it: one object with the
 // SoundController script and one child per row of the sound table, named
 // after its field, with the row's clip, level and loop.
-#include <string>
-
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "game/shell/sound_controller.h"
 
 namespace medivane::prefab {
 
@@ -18,7 +17,9 @@ mv::GameObject* SoundControllerObject(mv::Scene& scene);
 // each click. A button bound to a scene's own controller object would lose its
 // target whenever that copy makes way for the surviving one, so scenes bind
 // their sound buttons through this.
-void BindSoundCue(mv::Button& button, std::string cue);
-void BindSoundCue(mv::Button& button, std::string cue, bool arg);
+//
+//   prefab::BindSoundCue(*button, &SoundController::PlayButtonTapSound);
+void BindSoundCue(mv::Button& button, void (SoundController::*cue)());
+void BindSoundCue(mv::Button& button, void (SoundController::*cue)(bool), bool arg);
 
 }  // namespace medivane::prefab

@@ -6,6 +6,7 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
+#include "engine/ui/rect_mask.h"
 #include "game/angina/ang_capsule.h"
 #include "game/angina/ang_rod.h"
 #include "game/scenes/angina_prefabs.h"
@@ -91,6 +92,7 @@ DragTool* PlaceSugar(GameplayBuild& b, const prefab::ToolParts& parts, const Slo
   auto* sugar = parts.tool->AddComponent<SP_Sugar>();
   mv::GameObject* popup = Art(b.canvas, "SugarPopup", "prep/hand_closeup_" + std::to_string(b.patient),
                               {SP_Sugar::kPopupAway.x, SP_Sugar::kPopupAway.y}, {700, 500});
+  popup->AddComponent<mv::RectMask>();  // the meter on the finger shows inside the close-up only
   // The meter snaps to (-100, -87) turned to 318 degrees: its strip tip then
   // lies (82, 91) from its centre.
   const mv::Vec2 at = kFingertip - mv::Vec2{-100 + 82, -87 + 91};

@@ -49,7 +49,7 @@ void PlaceController(mv::Scene& s) { prefab::SoundControllerObject(s); }
 void PlaceControllerAndProbe(mv::Scene& s) {
   prefab::SoundControllerObject(s);
   s.CreateObject("Probe")->AddComponent<ControllerProbe>();
-  prefab::BindSoundCue(*s.CreateObject("TapButton")->AddComponent<mv::Button>(), "PlayButtonTap");
+  prefab::BindSoundCue(*s.CreateObject("TapButton")->AddComponent<mv::Button>(), &SoundController::PlayButtonTap);
 }
 
 class SoundControllerTest : public mvtest::EngineTest {
