@@ -1,14 +1,31 @@
 // The check bar on its own: LoadBar raises the fill in steps of 0.01, one
 // every 0.01 s, as many as the amount holds (counted in double precision),
 // and the fill never passes 1; BringBar empties it and slides it in.
+#include "game/tools/sp_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "sp_prep_test_support.h"
+#include "engine/ui/image.h"
+#include "support/ward_fixture.h"
 
-namespace medivane::preptest {
+namespace medivane {
 namespace {
+
+using mvtest::Near;
+
+// The check bar of the real check-up screen.
+class CheckBarTest : public mvtest::WardTest {
+ protected:
+  void SetUp() override {
+    WardTest::SetUp();
+    Open(2);
+  }
+  SP_Bar& Bar() { return play.Get<SP_Bar>("CheckBar"); }
+  mv::Image& Fill() { return play.Get<mv::Image>("CheckBar/Fill"); }
+  mv::Vec3 BarAt() { return play.Find("CheckBar").transform.localPosition(); }
+};
 
 struct LoadCase {
   const char* name;
@@ -19,16 +36,15 @@ struct LoadCase {
   friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CheckBarLoadTest : public PrepToolTest, public ::testing::WithParamInterface<LoadCase> {};
+class CheckBarLoadTest : public CheckBarTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(CheckBarLoadTest, LoadBarRaisesTheFillOneHundredthPerStepAndStopsAtOne) {
   const LoadCase& c = GetParam();
-  Load();
-  built.bar->bar_load->SetFillAmount(c.start);
-  built.bar->StartCoroutine("LoadBar", {mv::Arg(c.amount)});
-  EXPECT_FLOAT_EQ(Fill(), c.start) << "the first step comes 0.01 s later";
-  Frames(c.frames);
-  EXPECT_NEAR(Fill(), c.expected, 1e-4f);
+  Fill().SetFillAmount(c.start);
+  Bar().StartCoroutine("LoadBar", {mv::Arg(c.amount)});
+  EXPECT_FLOAT_EQ(Fill().fillAmount(), c.start) << "the first step comes 0.01 s later";
+  play.Frames(c.frames);
+  EXPECT_NEAR(Fill().fillAmount(), c.expected, 1e-4f);
 }
 
 // At 60 frames a second each 0.01 s wait takes one frame. 0.01f is a hair
@@ -43,23 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"NothingForNothing", 0.4f, 0.f, 4, 0.4f}),
     [](const ::testing::TestParamInfo<LoadCase>& p) { return p.param.name; });
 
-using CheckBarTest = PrepToolTest;
-
 TEST_F(CheckBarTest, BringBarEmptiesTheBarAndSlidesItInBarBackSlidesItOutKeepingTheFill) {
-  Load();
-  built.bar->bar_load->SetFillAmount(0.6f);
-  built.bar->BringBar();
-  EXPECT_FLOAT_EQ(Fill(), 0.f);
-  Wait(0.2);
-  EXPECT_FALSE(Near(BarAt(), SP_Bar::kShownAt)) << "a 0.4 s slide";
-  Wait(0.25);
-  EXPECT_TRUE(Near(BarAt(), SP_Bar::kShownAt));
-  built.bar->bar_load->SetFillAmount(0.3f);
-  built.bar->BarBack();
-  Wait(0.45);
-  EXPECT_TRUE(Near(BarAt(), SP_Bar::kHiddenAt));
-  EXPECT_FLOAT_EQ(Fill(), 0.3f);
+  Fill().SetFillAmount(0.6f);
+  Bar().BringBar();
+  EXPECT_FLOAT_EQ(Fill().fillAmount(), 0.f);
+  play.Wait(0.2);
+  EXPECT_FALSE(Near(BarAt(), mv::Vec3{76, 510, 0})) << "a 0.4 s slide";
+  play.Wait(0.25);
+  EXPECT_TRUE(Near(BarAt(), mv::Vec3{76, 510, 0}));
+  Fill().SetFillAmount(0.3f);
+  Bar().BarBack();
+  play.Wait(0.45);
+  EXPECT_TRUE(Near(BarAt(), mv::Vec3{261, 510, 0}));
+  EXPECT_FLOAT_EQ(Fill().fillAmount(), 0.3f);
 }
 
 }  // namespace
-}  // namespace medivane::preptest
+}  // namespace medivane
