@@ -23,17 +23,24 @@ constexpr const char* kRectangle = "ads/rect_medivane";
 constexpr const char* kHouseMedivane = "ads/house_medivane";
 constexpr const char* kHousePetVet = "ads/house_pet_vet";
 constexpr const char* kClose = "ads/btn_close";
+constexpr const char* kCloseRing = "ads/close_ring";
+constexpr const char* kCloseRingTrack = "ads/close_ring_track";
+constexpr float kCloseSize = 110, kRingSize = 150;
 constexpr const char* kDim = "ui/fade";
 
 struct FullScreenView {
   mv::GameObject* root;
   mv::Image* picture;
   mv::Button* close;
+  mv::Image* ring;  // null: the close button works at once
 };
 
 // A full-screen picture that takes every tap, marked as an ad, with a close
-// button in the top-right corner bound to `closeMethod` on `owner`.
-FullScreenView FullScreen(mv::GameObject* owner, const char* name, const char* sprite, const char* closeMethod) {
+// button in the top-right corner bound to `closeMethod` on `owner`; with
+// `ring`, a ring round the button (over a faint track) that fills clockwise
+// from the top while the button cannot be pressed yet.
+FullScreenView FullScreen(mv::GameObject* owner, const char* name, const char* sprite, const char* closeMethod,
+                          bool ring = false) {
   mv::GameObject* v = Picture(owner, name, sprite, 0, 0, 2 * kHalfW, 2 * kHalfH);
   auto* picture = v->GetComponent<mv::Image>();
   picture->raycastTarget = true;
@@ -41,11 +48,22 @@ FullScreenView FullScreen(mv::GameObject* owner, const char* name, const char* s
   badgeBack->GetComponent<mv::Image>()->color.a = 0.45f;
   badgeBack->GetComponent<mv::Image>()->raycastTarget = false;
   Label(v, "AdBadge", "Ad", -kHalfW + 70, kHalfH - 40, 100, 48, 32, kWhite);
-  mv::GameObject* close = Picture(v, "Close", kClose, kHalfW - 80, kHalfH - 80, 110, 110);
+  mv::GameObject* close = Picture(v, "Close", kClose, kHalfW - 90, kHalfH - 90, kCloseSize, kCloseSize);
   auto* button = close->AddComponent<mv::Button>();
   button->Bind(owner, closeMethod);
+  mv::Image* fill = nullptr;
+  if (ring) {
+    mv::GameObject* track = Picture(close, "CloseRingTrack", kCloseRingTrack, 0, 0, kRingSize, kRingSize);
+    track->GetComponent<mv::Image>()->raycastTarget = false;
+    fill = Picture(close, "CloseRing", kCloseRing, 0, 0, kRingSize, kRingSize)->GetComponent<mv::Image>();
+    fill->raycastTarget = false;
+    fill->fillMethod = mv::FillMethod::Radial360;
+    fill->fillOrigin = 2;  // from the top
+    fill->fillClockwise = true;
+    fill->SetFillAmount(0);
+  }
   v->SetActive(false);
-  return {v, picture, button};
+  return {v, picture, button, fill};
 }
 
 mv::GameObject* BannerSlot(mv::GameObject* network, const char* name, const char* sprite, mv::AdSize size) {
@@ -73,10 +91,11 @@ HouseAdNetwork* Network(mv::GameObject* layer, const char* name, const char* lab
     net->bannerSlot = BannerSlot(obj, "BannerSlot", kSmartBanner, mv::AdSize::SmartBanner);
     net->largeBannerSlot = BannerSlot(obj, "LargeBannerSlot", kRectangle, mv::AdSize::MediumRectangle);
   }
-  const FullScreenView inter = FullScreen(obj, "Interstitial", *creatives.begin(), "CloseInterstitial");
+  const FullScreenView inter = FullScreen(obj, "Interstitial", *creatives.begin(), "CloseInterstitial", true);
   net->interstitialView = inter.root;
   net->interstitialPicture = inter.picture;
   net->interstitialClose = inter.close;
+  net->interstitialRing = inter.ring;
   const FullScreenView rew = FullScreen(obj, "Rewarded", *creatives.begin(), "CloseRewarded");
   net->rewardedView = rew.root;
   net->rewardedPicture = rew.picture;

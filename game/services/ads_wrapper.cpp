@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "game/services/house_ad_network.h"
+#include "game/services/real_clock.h"
 #include "game/services/vexa_ads_manager.h"
 #include "game/services/vexa_app_open_ad.h"
 #include "game/services/vexa_consent_dialog.h"
@@ -97,7 +98,7 @@ void AdsWrapper::InitializeAdsWithStoredConsent() {
 }
 
 mv::Routine AdsWrapper::WaitForSecondsAndExecuteRealTime(double waitTime, std::function<void()> action) {
-  co_await mv::WaitRealtime(waitTime);
+  co_await WaitRealClock(waitTime);
   if (action) action();
 }
 

@@ -4,7 +4,8 @@
 // (ShowBanner), the bottom medium rectangle (ShowBigBanner), interstitials and
 // rewarded videos. It remembers which banner is up so that the app-open ad can
 // take it away and bring it back, and every banner request first hides both
-// banners. All its waits are in real time, so they run while the game is paused.
+// banners. All its waits are in real time, so they run while the game is paused
+// and while a full-screen ad holds it.
 //
 // The facade sits on the root of the ads layer (game/scenes/ads_prefab.h),
 // which outlives scene loads; a second facade that wakes while one is live

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "game/services/real_clock.h"
 #include "game/services/vexa_ads_manager.h"
 
 namespace medivane {
@@ -121,7 +122,7 @@ void HouseAdNetwork::Load(bool rewarded) {
 }
 
 mv::Routine HouseAdNetwork::RetryLoad(bool rewarded) {
-  co_await mv::WaitRealtime(retryDelay);
+  co_await WaitRealClock(retryDelay);
   retrying_[rewarded ? 1 : 0] = false;
   Load(rewarded);
 }
@@ -141,6 +142,64 @@ void HouseAdNetwork::RunCallback(const char* op, Action& fn) {
   mv::Engine::SafeCall(this, op, [&] { call(); });
 }
 
+// ---- full-screen ads -------------------------------------------------------------
+
+void HouseAdNetwork::BeginFullScreen(Showing what) {
+  showing_ = what;
+  shownAt_ = mv::Time::realtimeSinceStartup();
+  mv::Engine::Get().HoldGame(this);
+}
+
+void HouseAdNetwork::EndFullScreen() {
+  // The game hears its resume while the ad still counts as up, so nothing
+  // that wakes with the game takes this return for a return to the app.
+  mv::Engine::Get().ReleaseGame(this);
+  showing_ = Showing::None;
+}
+
+void HouseAdNetwork::OnDisable() {
+  if (showing_ == Showing::None) return;
+  mv::Log::Info(label + " ad network: the full-screen ad went with its network; the game goes on");
+  onClosed_ = {};
+  onSuccess_ = {};
+  onFailure_ = {};
+  EndFullScreen();
+}
+
+void HouseAdNetwork::Update() {
+  switch (showing_) {
+    case Showing::None: break;
+    case Showing::Interstitial: {
+      const float progress = closeProgress();
+      if (interstitialRing) interstitialRing->SetFillAmount(progress);
+      if (closeLocked_ && progress >= 1.f) ShowCloseLocked(false);
+      break;
+    }
+    case Showing::Rewarded:
+      if (mv::Time::realtimeSinceStartup() - shownAt_ + kEps >= rewardedLength)
+        FinishRewarded(true);
+      else
+        ShowCountdown();
+      break;
+  }
+}
+
+float HouseAdNetwork::closeProgress() const {
+  if (showing_ != Showing::Interstitial) return 0.f;
+  const double elapsed = mv::Time::realtimeSinceStartup() - shownAt_;
+  if (closeUnlockDelay <= 0 || elapsed + kEps >= closeUnlockDelay) return 1.f;
+  return static_cast<float>(std::clamp(elapsed / closeUnlockDelay, 0.0, 1.0));
+}
+
+void HouseAdNetwork::ShowCloseLocked(bool locked) {
+  closeLocked_ = locked;
+  if (mv::Button* close = interstitialClose.get()) {
+    close->interactable = !locked;
+    if (auto* img = close->gameObject().GetComponent<mv::Image>()) img->color.a = locked ? kLockedCloseAlpha : 1.f;
+  }
+  if (interstitialRing) interstitialRing->SetFillAmount(locked ? closeProgress() : 1.f);
+}
+
 // ---- interstitials ----------------------------------------------------------------
 
 bool HouseAdNetwork::ShowInterstitial(Action closed) {
@@ -157,41 +216,25 @@ bool HouseAdNetwork::ShowInterstitial(Action closed) {
     return false;
   }
   interstitialReady_ = false;
-  showing_ = Showing::Interstitial;
-  shownAt_ = mv::Time::unscaledTime();
   onClosed_ = std::move(closed);
   if (interstitialPicture) {
     if (std::string c = NextCreative(); !c.empty()) interstitialPicture->sprite = c;
   }
-  if (mv::Button* close = interstitialClose.get()) {
-    close->interactable = false;
-    if (auto* img = close->gameObject().GetComponent<mv::Image>()) img->color.a = kLockedCloseAlpha;
-  }
   interstitialView->SetActive(true);
   RaiseToFront(*interstitialView);
-  StartCoroutine(UnlockClose(), "UnlockClose");
+  BeginFullScreen(Showing::Interstitial);
+  ShowCloseLocked(closeProgress() < 1.f);
   return true;
-}
-
-mv::Routine HouseAdNetwork::UnlockClose() {
-  const double shownAt = shownAt_;
-  co_await mv::WaitRealtime(closeUnlockDelay);
-  // Only for the interstitial that started this wait.
-  if (showing_ != Showing::Interstitial || shownAt != shownAt_) co_return;
-  if (mv::Button* close = interstitialClose.get()) {
-    close->interactable = true;
-    if (auto* img = close->gameObject().GetComponent<mv::Image>()) img->color.a = 1.f;
-  }
 }
 
 void HouseAdNetwork::CloseInterstitial() {
   if (showing_ != Showing::Interstitial) return;
-  if (mv::Time::unscaledTime() - shownAt_ + kEps < closeUnlockDelay) {
+  if (closeProgress() < 1.f) {
     mv::Log::Debug(label + " ad network: the interstitial cannot be closed yet");
     return;
   }
-  showing_ = Showing::None;
   if (interstitialView) interstitialView->SetActive(false);
+  EndFullScreen();
   Action closed = std::move(onClosed_);
   onClosed_ = {};
   Load(false);
@@ -214,8 +257,6 @@ bool HouseAdNetwork::ShowRewarded(Action success, Action failure) {
     return false;
   }
   rewardedReady_ = false;
-  showing_ = Showing::Rewarded;
-  shownAt_ = mv::Time::unscaledTime();
   onSuccess_ = std::move(success);
   onFailure_ = std::move(failure);
   if (rewardedPicture) {
@@ -224,22 +265,16 @@ bool HouseAdNetwork::ShowRewarded(Action success, Action failure) {
   if (rewardedClose) rewardedClose->interactable = true;
   rewardedView->SetActive(true);
   RaiseToFront(*rewardedView);
-  countdown_ = StartCoroutine(RewardedCountdown(), "RewardedCountdown");
+  BeginFullScreen(Showing::Rewarded);
+  ShowCountdown();
   return true;
 }
 
-mv::Routine HouseAdNetwork::RewardedCountdown() {
-  // Measured from the moment the video was shown, so the steps do not drift.
-  const double end = shownAt_ + rewardedLength;
-  for (;;) {
-    const double left = end - mv::Time::unscaledTime();
-    if (left <= kEps) break;
-    const int seconds = static_cast<int>(std::ceil(left - kEps));
-    if (rewardedCountdown) rewardedCountdown->text = "Reward in " + std::to_string(seconds);
-    co_await mv::WaitRealtime(left - (seconds - 1));
-  }
-  countdown_ = 0;
-  FinishRewarded(true);
+void HouseAdNetwork::ShowCountdown() {
+  if (!rewardedCountdown) return;
+  const double left = shownAt_ + rewardedLength - mv::Time::realtimeSinceStartup();
+  const int seconds = std::max(1, static_cast<int>(std::ceil(left - kEps)));
+  rewardedCountdown->text = "Reward in " + std::to_string(seconds);
 }
 
 void HouseAdNetwork::CloseRewarded() {
@@ -250,12 +285,8 @@ void HouseAdNetwork::CloseRewarded() {
 
 void HouseAdNetwork::FinishRewarded(bool watched) {
   if (showing_ != Showing::Rewarded) return;
-  showing_ = Showing::None;
-  if (countdown_ != 0) {
-    StopCoroutine(countdown_);
-    countdown_ = 0;
-  }
   if (rewardedView) rewardedView->SetActive(false);
+  EndFullScreen();
   Action success = std::move(onSuccess_), failure = std::move(onFailure_);
   onSuccess_ = {};
   onFailure_ = {};

@@ -10,12 +10,20 @@
 //   banner slots      an Image each, placed and sized per request, not taking taps;
 //   interstitial      a full-screen picture that takes taps (the game below
 //                     gets none) with a close button that can be pressed only
-//                     after `closeUnlockDelay` seconds of real time;
+//                     after `closeUnlockDelay` seconds of real time; a ring
+//                     round the button fills over that time and is full when
+//                     the button can be pressed;
 //   rewarded video    a full-screen picture with a count-down of
 //                     `rewardedLength` seconds of real time: success when it
 //                     ends, failure when the close button is pressed before.
-// All timings are on unscaled time, so ads behave the same while the game is
-// paused.
+//
+// A full-screen ad is a screen of its own, as on a phone: while it shows, the
+// game behind it is held (mv::Engine::HoldGame: game and unscaled time stand
+// still, the scripts hear OnApplicationPause(true), and (false) when it
+// closes). So the ad's own clock is the real one (Time::realtimeSinceStartup),
+// read every frame; the same holds while the player has paused the game.
+// An ad that goes with its network (a scene load, the object switched off)
+// lets the game go on and reports nothing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,13 +59,18 @@ class HouseAdNetwork : public mv::Behaviour, public mv::AdNetwork {
   mv::Ref<mv::GameObject> interstitialView;
   mv::Ref<mv::Image> interstitialPicture;
   mv::Ref<mv::Button> interstitialClose;
+  mv::Ref<mv::Image> interstitialRing;      // round the close button; radial fill
   mv::Ref<mv::GameObject> rewardedView;
   mv::Ref<mv::Image> rewardedPicture;
   mv::Ref<mv::Button> rewardedClose;
   mv::Ref<mv::Text> rewardedCountdown;
   std::vector<std::string> creatives;       // full-screen pictures, shown in turn
 
+  void OnDisable() override;
   void OnDestroy() override;
+  // Counts the full-screen ad on in real time: the close ring and its
+  // unlock, the rewarded count-down and its end.
+  void Update() override;
 
   // mv::AdNetwork
   std::string networkName() const override { return label; }
@@ -82,6 +95,10 @@ class HouseAdNetwork : public mv::Behaviour, public mv::AdNetwork {
   bool consent() const { return consent_; }
   bool interstitialShowing() const { return showing_ == Showing::Interstitial; }
   bool rewardedShowing() const { return showing_ == Showing::Rewarded; }
+  // How far the interstitial's close is from opening: 0 when it shows, 1 (and
+  // the button pressable) `closeUnlockDelay` real seconds later.
+  float closeProgress() const;
+  bool closeUnlocked() const { return interstitialShowing() && closeProgress() >= 1.f; }
   // The fill rate, clamped to 0..1; a value that is not a number is refused.
   void SetFillRate(float rate);
 
@@ -93,8 +110,6 @@ class HouseAdNetwork : public mv::Behaviour, public mv::AdNetwork {
     mv::AdPosition position = mv::AdPosition::Top;
   };
 
-  mv::Routine UnlockClose();
-  mv::Routine RewardedCountdown();
   mv::Routine RetryLoad(bool rewarded);
   bool DrawFill(const char* format);
   void Load(bool rewarded);
@@ -102,6 +117,11 @@ class HouseAdNetwork : public mv::Behaviour, public mv::AdNetwork {
   void ApplyBanner(mv::BannerSlot slot);
   std::string NextCreative();
   void FinishRewarded(bool watched);
+  void ShowCloseLocked(bool locked);
+  void ShowCountdown();
+  // The full-screen ad is up: the game behind it is held. And gone again.
+  void BeginFullScreen(Showing what);
+  void EndFullScreen();
   void RunCallback(const char* op, Action& fn);
 
   Request requests_[2]{};
@@ -111,9 +131,9 @@ class HouseAdNetwork : public mv::Behaviour, public mv::AdNetwork {
   bool rewardedReady_ = false;
   bool retrying_[2] = {false, false};  // [interstitial, rewarded]
   Showing showing_ = Showing::None;
-  double shownAt_ = 0;
+  double shownAt_ = 0;       // real time
+  bool closeLocked_ = false;
   Action onClosed_{}, onSuccess_{}, onFailure_{};
-  std::uint64_t countdown_ = 0;
   std::size_t nextCreative_ = 0;
 };
 

@@ -21,7 +21,7 @@ void VexaAppOpenAd::OnApplicationPause(bool paused) {
   mv::AdNetwork* primary = VexaAdsManager::PrimaryNetwork();
   if (!primary || !primary->initialized() || VexaAdsManager::FullScreenAdShowing()) return;
   if (auto* dialog = mv::Engine::Get().FindObjectOfType<VexaConsentDialog>(); dialog && dialog->asking()) return;
-  const double now = mv::Time::unscaledTime();
+  const double now = mv::Time::realtimeSinceStartup();
   if (shownOnce_ && now - lastShown_ < minInterval) return;
   if (!(mv::Random::value() < fillRate)) {
     mv::Log::Debug("Vexa app-open ad: no fill");

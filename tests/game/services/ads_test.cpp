@@ -538,14 +538,19 @@ TEST_F(AdsTest, AppOpenAdTakesTheBannerAwayAndBringsItBackButNotAfterARewardedVi
   EXPECT_FALSE(Shown("AppOpenAd/View"));
   EXPECT_TRUE(TopUp());
 
+  // A full-screen ad takes the player away from the game and back, as
+  // another app would; coming back from it is no return to the app.
   Ads().ShowRewardedAd([] {}, [] {});
   engine().RunFor(5.2);
-  engine().ApplicationPause(true);
-  engine().ApplicationPause(false);
+  EXPECT_FALSE(Shown("PrimaryAdNetwork/Rewarded"));
   EXPECT_FALSE(Shown("AppOpenAd/View"));  // back from the video
+  Ads().ShowInterstitial();
+  engine().RunFor(2.1);
+  ASSERT_TRUE(CloseOf("PrimaryAdNetwork/Interstitial")->Click());
+  EXPECT_FALSE(Shown("AppOpenAd/View"));  // back from the interstitial
   engine().ApplicationPause(true);
   engine().ApplicationPause(false);
-  EXPECT_TRUE(Shown("AppOpenAd/View"));  // only once
+  EXPECT_TRUE(Shown("AppOpenAd/View"));  // back from elsewhere
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------
