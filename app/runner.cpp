@@ -46,13 +46,13 @@ int RunHeadless(mv::Engine& engine, const Options& o) {
   ScreenshotPlan shots(o.screenshots, o.sizeGiven ? o.width : 1920, o.sizeGiven ? o.height : 1080);
   engine.LoadSceneNow(StartSceneFor(o));
   while (!engine.quitRequested()) {
-    if (o.quitAfter >= 0 && mv::Time::unscaledTime() + 1e-9 >= o.quitAfter) break;
+    if (o.quitAfter >= 0 && mv::Time::realtimeSinceStartup() + 1e-9 >= o.quitAfter) break;
     if (input.Finished()) break;
     input.BeforeFrame();
     engine.Step(input.FrameStep(step));
-    shots.TakeHeadless(engine, mv::Time::unscaledTime());
+    shots.TakeHeadless(engine, mv::Time::realtimeSinceStartup());
   }
-  shots.TakeHeadless(engine, mv::Time::unscaledTime());
+  shots.TakeHeadless(engine, mv::Time::realtimeSinceStartup());
   shots.ReportUntaken();
   input.Finish();
   engine.Quit();

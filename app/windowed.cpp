@@ -182,7 +182,7 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
       last = SDL_GetPerformanceCounter();
       continue;
     }
-    if (presented && o.quitAfter >= 0 && mv::Time::unscaledTime() + 1e-9 >= o.quitAfter) break;
+    if (presented && o.quitAfter >= 0 && mv::Time::realtimeSinceStartup() + 1e-9 >= o.quitAfter) break;
     if (input.Finished() || engine.quitRequested()) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -194,7 +194,7 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
     if (audio) audio->Update();
 
     renderer.Draw(engine);
-    shots.SaveDue(mv::Time::unscaledTime(), d.renderer);
+    shots.SaveDue(mv::Time::realtimeSinceStartup(), d.renderer);
     SDL_RenderPresent(d.renderer);
     presented = true;
     if (o.firstFrameExit) {

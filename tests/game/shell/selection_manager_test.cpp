@@ -140,10 +140,17 @@ TEST_F(GameplaySelectionTest, PickingAGameplayLoadsItsFirstSceneForThePatient4Po
     EXPECT_FALSE(AdShown("PrimaryAdNetwork/Interstitial"));
     Wait(0.1);
     EXPECT_TRUE(AdShown("PrimaryAdNetwork/Interstitial"));
-    Wait(2.1);  // 4.35 s
+    // The game waits behind the ad for as long as it shows.
+    const double held = mv::Time::time();
+    Wait(2.0);  // 4.25 s: it can be closed now
+    EXPECT_EQ(mv::Time::time(), held);
+    EXPECT_EQ(SceneName(), "GPSelectionScreen");
+    finger.Tap(*AdsPart("PrimaryAdNetwork/Interstitial/Close"));
+    ASSERT_FALSE(AdShown("PrimaryAdNetwork/Interstitial"));
+    Wait(2.1);  // 2.1 s after the close, 4.3 s of game time after the tap
     EXPECT_EQ(SceneName(), "GPSelectionScreen");
     EXPECT_EQ(Events("LevelDesignEvents", "LevelSelection", "LevelSelectionEnd"), 0u);
-    Wait(0.1);
+    Wait(0.15);
     EXPECT_EQ(SceneName(), c.scene);
     EXPECT_EQ(Events("LevelDesignEvents", "LevelSelection", "LevelSelectionEnd"), 1u);
     EXPECT_EQ(mv::Log::Contains("CHAR NO" + std::to_string(c.patient)), c.gameplay == 1);
@@ -177,7 +184,7 @@ TEST_F(GameplaySelectionTest, AGameplayOpenedWithOnePatientIsOpenWithEveryPatien
   EXPECT_TRUE(LooksLocked(3));
   EXPECT_NEAR(ListX(), 473, 0.01f);
   Tap(Card(2));
-  Wait(SelectionManager::kLoadDelay + 0.1);
+  WaitThroughLoad();
   EXPECT_EQ(SceneName(), "SurgeryPreperation_1");
   // The selection wrote no gameplay key, and no key "level_2_unlock" exists.
   EXPECT_EQ(LevelKeys(StoredKeys()), (std::vector<std::string>{"level_1_unlock"}));
@@ -190,7 +197,7 @@ TEST_F(GameplaySelectionTest, WithoutTheGameplaySceneTheGameLogsAnErrorAndStays)
   Constans::CHAR_NO = 2;
   Open("GPSelectionScreen");
   Tap(Card(1));
-  Wait(SelectionManager::kLoadDelay + 0.1);
+  WaitThroughLoad();
   if (engine().HasScene("Angina_Char2")) {
     EXPECT_EQ(SceneName(), "Angina_Char2");
   } else {
@@ -209,7 +216,7 @@ TEST_F(GameplaySelectionTest, TapsDuringTheLoadSequenceAreSwallowed) {
   ASSERT_TRUE(Loading());
   Tap(Card(4));  // under the loading picture
   Tap("ArrowLeft");
-  Wait(SelectionManager::kLoadDelay);
+  WaitThroughLoad();
   EXPECT_EQ(SceneName(), "SurgeryPreperation_1");
   EXPECT_EQ(Constans::GP_NO, 5);
   EXPECT_EQ(Events("LevelDesignEvents", "ButtonClicked", ""), 1u);

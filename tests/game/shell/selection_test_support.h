@@ -26,6 +26,7 @@
 #include "game/services/house_ad_network.h"
 #include "game/common/constans.h"
 #include "game/shell/fade.h"
+#include "game/shell/selection_manager.h"
 #include "game/common/my_constants.h"
 #include "game/common/my_utils.h"
 #include "support/game_fixture.h"
@@ -116,6 +117,19 @@ class SelectionTest : public mvtest::GameTest {
   bool AdShown(const char* path) {
     mv::GameObject* g = AdsPart(path);
     return g && g->activeInHierarchy();
+  }
+  // Lets the load sequence of a tapped gameplay play out: its interstitial
+  // is closed as soon as it can be, as a player does; the game waits behind
+  // it, so the sequence takes its 4.4 s of game time whatever the ad took.
+  void WaitThroughLoad() {
+    const double end = mv::Time::time() + SelectionManager::kLoadDelay + 0.1;
+    engine().RunUntil(
+        [&] {
+          for (HouseAdNetwork* net : mv::FindObjectsOfType<HouseAdNetwork>())
+            if (net->closeUnlocked()) finger.Tap(*net->interstitialClose);
+          return mv::Time::time() >= end;
+        },
+        SelectionManager::kLoadDelay + 5);
   }
   // Keys of the saved preferences, as on disk.
   std::vector<std::string> StoredKeys() { return mv::PreferenceStore(dataDir()).Keys(); }
