@@ -13,20 +13,22 @@
 namespace medivane::tooltest {
 namespace {
 
+using mvtest::Near;
+
 using DragToolTest = ToolTest;
 
 TEST_F(DragToolTest, TheToolIsTakenWhileHeldTheMomentItTouchesItsTarget) {
   LoadWithToolIn(0);
   mv::GameObject& tool = ToolObject(0);
   mv::GameObject& target = Target(0);
-  const mv::Vec2 start = mv::PointerDriver::CentreOf(tool);
-  const mv::Vec2 goal = mv::PointerDriver::CentreOf(target);
+  const mv::Vec2 start = play.PointOf(tool);
+  const mv::Vec2 goal = play.PointOf(target);
 
-  finger.Press(start);
+  play.Press(start);
   bool taken = false;
   constexpr int kFrames = 40;
   for (int frame = 1; frame <= kFrames && !taken; ++frame) {
-    finger.MoveTo(start + (goal - start) * (static_cast<float>(frame) / kFrames));
+    play.MoveTo(start + (goal - start) * (static_cast<float>(frame) / kFrames));
     taken = tool.parent() == &target;
     if (!taken) {
       EXPECT_TRUE(Tool(0).held()) << "frame " << frame;
@@ -35,9 +37,9 @@ TEST_F(DragToolTest, TheToolIsTakenWhileHeldTheMomentItTouchesItsTarget) {
   ASSERT_TRUE(taken) << "the pointer reached the target without the tool being taken";
   // Taken on first touch (the boxes meet some 200 units before the centres
   // do), not when the pointer came to the target's centre.
-  EXPECT_GT((goal - finger.position()).Length(), 100.f);
-  EXPECT_TRUE(finger.held()) << "still held: the player did not have to let go";
-  EXPECT_EQ(tool.tag, tags::kUntagged);
+  EXPECT_GT((goal - play.Pointer()).Length(), 100.f);
+  EXPECT_TRUE(play.Held()) << "still held: the player did not have to let go";
+  EXPECT_EQ(tool.tag, "Untagged");
   EXPECT_FALSE(tool.GetComponent<mv::BoxCollider2D>()->enabled());
   EXPECT_FALSE(Tool(0).held());
   EXPECT_EQ(Tool(0).drops, 1);
@@ -45,8 +47,8 @@ TEST_F(DragToolTest, TheToolIsTakenWhileHeldTheMomentItTouchesItsTarget) {
 
   // The snap runs (local to the target now) and the release changes nothing.
   const mv::Vec3 worldBefore = tool.transform.position();
-  finger.Release();
-  Wait(0.3);
+  play.Release();
+  play.Wait(0.3);
   EXPECT_TRUE(Near(tool.transform.localPosition(), Tool(0).snap)) << "snapped onto the target";
   EXPECT_NE(tool.transform.position().Distance(worldBefore), 0.f);
   EXPECT_EQ(tool.parent(), &target);
@@ -62,15 +64,15 @@ TEST_F(DragToolTest, PickedUpWhileAlreadyTouchingItsTargetTheToolIsTakenAtOnce) 
   Target(0).SetParent(&Slot(0), false);
   Target(0).transform.SetLocalPosition({0, 0, 0});
   Manager().EnableTool(0);
-  Wait(0.9);
+  play.Wait(0.9);
   ASSERT_EQ(ToolObject(0).parent(), &Slot(0)) << "not taken while lying in the tray";
-  const mv::Vec2 at = mv::PointerDriver::CentreOf(ToolObject(0));
-  finger.Press(at);
-  finger.MoveTo(at + mv::Vec2{14, 0}, 2);  // just past the drag threshold
-  Frames(3);
+  const mv::Vec2 at = play.PointOf(ToolObject(0));
+  play.Press(at);
+  play.MoveTo(at + mv::Vec2{14, 0}, 2);  // just past the drag threshold
+  play.Frames(3);
   EXPECT_EQ(ToolObject(0).parent(), &Target(0));
   EXPECT_EQ(Tool(0).drops, 1);
-  finger.Release();
+  play.Release();
 }
 
 struct MissCase {
@@ -84,34 +86,34 @@ class MissedDropTest : public ToolTest, public ::testing::WithParamInterface<Mis
 TEST_P(MissedDropTest, TheToolGoesBackToItsSlotAndLiesInTheTrayAgain) {
   LoadWithToolIn(0);
   mv::GameObject& tool = ToolObject(0);
-  const mv::Vec2 from = mv::PointerDriver::CentreOf(tool);
-  const mv::Vec2 to = GetParam().ontoOtherTarget ? mv::PointerDriver::CentreOf(Target(1)) : mv::Vec2{-200, -250};
+  const mv::Vec2 from = play.PointOf(tool);
+  const mv::Vec2 to = GetParam().ontoOtherTarget ? play.PointOf(Target(1)) : mv::Vec2{-200, -250};
 
-  finger.Press(from);
-  finger.MoveTo(to, 12);
+  play.Press(from);
+  play.MoveTo(to, 12);
   EXPECT_TRUE(Near(tool.transform.position(), {to.x, to.y, 0}, 0.5f)) << "the tool follows the pointer";
   EXPECT_TRUE(HintObject(0).activeSelf()) << "its hint shows while held";
   EXPECT_EQ(HintsShown(built.hints), 1);
   EXPECT_FALSE(TrayImage(0).enabled());
   EXPECT_TRUE(Moving(0).activeSelf());
   EXPECT_FALSE(Pulse(0).enabled());
-  finger.Release();
+  play.Release();
 
   EXPECT_EQ(tool.parent(), &Slot(0));
-  EXPECT_EQ(tool.tag, tags::kMoveTool);
+  EXPECT_EQ(tool.tag, "MoveToolTag");
   EXPECT_TRUE(Pulse(0).enabled()) << "pulsing again";
   EXPECT_FALSE(HintObject(0).activeSelf());
-  Frames(12);  // 0.2 s after the release
+  play.Frames(12);  // 0.2 s after the release
   EXPECT_FALSE(TrayImage(0).enabled()) << "the pictures swap back only once it is home";
   EXPECT_TRUE(Moving(0).activeSelf());
-  Frames(6);  // 0.3 s
+  play.Frames(6);  // 0.3 s
   EXPECT_TRUE(Near(tool.transform.localPosition(), Tool(0).returnPosition));
   EXPECT_TRUE(TrayImage(0).enabled());
   EXPECT_FALSE(Moving(0).activeSelf());
   EXPECT_EQ(Tool(0).drops, 0);
 
   // It can be picked up again and used.
-  finger.Drag(tool, Target(0), 12);
+  play.Drag(tool, Target(0), 12);
   EXPECT_EQ(tool.parent(), &Target(0));
 }
 
@@ -133,8 +135,8 @@ TEST_P(UntaggedToolTest, IgnoresBeginDragDragAndEndDrag) {
     LoadWithToolIn(0);
     Tool(0).nextSlot = -1;
     Tool(0).workSeconds = 0.2;
-    finger.Drag(ToolObject(0), Target(0), 12);
-    Wait(1.0);
+    play.Drag(ToolObject(0), Target(0), 12);
+    play.Wait(1.0);
     ASSERT_EQ(ToolObject(0).parent(), &Slot(0)) << "back in its slot, used";
   } else {
     // All tools wait in the middle of the tray, none brought in: the top one is hit.
@@ -143,21 +145,21 @@ TEST_P(UntaggedToolTest, IgnoresBeginDragDragAndEndDrag) {
     tool = setup.slots - 1;
   }
   mv::GameObject& g = ToolObject(tool);
-  ASSERT_EQ(g.tag, tags::kUntagged);
+  ASSERT_EQ(g.tag, "Untagged");
   const mv::Vec3 place = g.transform.localPosition();
   const bool pulsing = Pulse(tool).enabled();
 
-  const mv::Vec2 from = mv::PointerDriver::CentreOf(g);
-  finger.Press(from);
-  finger.MoveTo(from + mv::Vec2{-300, 200}, 10);
+  const mv::Vec2 from = play.PointOf(g);
+  play.Press(from);
+  play.MoveTo(from + mv::Vec2{-300, 200}, 10);
   EXPECT_TRUE(Near(g.transform.localPosition(), place)) << "Drag moved an untagged tool";
   EXPECT_TRUE(TrayImage(tool).enabled()) << "BeginDrag swapped the pictures";
   EXPECT_FALSE(Moving(tool).activeSelf());
   EXPECT_EQ(HintsShown(built.hints), 0);
   EXPECT_FALSE(Tool(tool).held());
-  finger.MoveTo(mv::PointerDriver::CentreOf(Target(tool)), 10);
-  finger.Release();
-  Wait(0.4);
+  play.MoveTo(play.PointOf(Target(tool)), 10);
+  play.Release();
+  play.Wait(0.4);
   EXPECT_TRUE(Near(g.transform.localPosition(), place));
   EXPECT_EQ(Pulse(tool).enabled(), pulsing) << "EndDrag switched the pulse";
   EXPECT_EQ(g.parent(), &Slot(tool)) << "an untagged tool is never taken";
@@ -190,13 +192,13 @@ TEST_P(FamilyTest, FollowsTheDragOnlyAsItsFamilySays) {
   const mv::Vec3 place = g.transform.position();
   // The drag begins while the tool is still untagged (refused), and the tool
   // becomes usable in the middle of it.
-  finger.Press(place.xy());
-  finger.MoveTo(place.xy() + mv::Vec2{0, 40}, 3);
-  g.tag = tags::kMoveTool;
-  finger.MoveTo(place.xy() + mv::Vec2{-250, 120}, 6);
+  play.Press(place.xy());
+  play.MoveTo(place.xy() + mv::Vec2{0, 40}, 3);
+  g.tag = "MoveToolTag";
+  play.MoveTo(place.xy() + mv::Vec2{-250, 120}, 6);
   const bool followed = !Near(g.transform.position(), place);
   EXPECT_EQ(followed, GetParam().followsWithoutAcceptedBeginDrag);
-  finger.Release();
+  play.Release();
 }
 
 TEST_P(FamilyTest, AMissedDropSwapsThePicturesBackAfterTheFamilysDelay) {
@@ -205,15 +207,15 @@ TEST_P(FamilyTest, AMissedDropSwapsThePicturesBackAfterTheFamilysDelay) {
   // The pulse has left the tool larger than 1; family B starts from (1, 1, 1).
   Pulse(0).SetEnabled(false);
   ToolObject(0).transform.SetLocalScale({1.06f, 1.06f, 1});
-  const mv::Vec2 from = mv::PointerDriver::CentreOf(ToolObject(0));
-  finger.Press(from);
-  finger.MoveTo({-100, -250}, 8);
+  const mv::Vec2 from = play.PointOf(ToolObject(0));
+  play.Press(from);
+  play.MoveTo(mv::Vec2{-100, -250}, 8);
   EXPECT_EQ(ToolObject(0).transform.localScale() == (mv::Vec3{1, 1, 1}), GetParam().familyB);
-  finger.Release();
+  play.Release();
   const int swapAt = GetParam().framesUntilPicturesSwap;
-  Frames(swapAt - 1);
+  play.Frames(swapAt - 1);
   EXPECT_TRUE(Moving(0).activeSelf()) << "too early";
-  Frames(1);
+  play.Frames(1);
   EXPECT_FALSE(Moving(0).activeSelf());
   EXPECT_TRUE(TrayImage(0).enabled());
 }
@@ -226,16 +228,16 @@ INSTANTIATE_TEST_SUITE_P(Families, FamilyTest,
 TEST_F(DragToolTest, PickedUpAgainOnItsWayBackTheToolStaysInTheHand) {
   LoadWithToolIn(0);
   mv::GameObject& tool = ToolObject(0);
-  finger.DragTo(mv::PointerDriver::CentreOf(tool), {-100, -250}, 8);
-  Frames(4);  // on its way home
-  const mv::Vec2 at = mv::PointerDriver::CentreOf(tool);
-  finger.Press(at);
-  finger.MoveTo(at + mv::Vec2{-200, 150}, 6);
-  Frames(20);  // the first release's return and picture swap would be due by now
+  play.Drag(play.PointOf(tool), mv::Vec2{-100, -250}, 8);
+  play.Frames(4);  // on its way home
+  const mv::Vec2 at = play.PointOf(tool);
+  play.Press(at);
+  play.MoveTo(at + mv::Vec2{-200, 150}, 6);
+  play.Frames(20);  // the first release's return and picture swap would be due by now
   EXPECT_TRUE(Near(tool.transform.position(), {at.x - 200, at.y + 150, 0}, 0.5f)) << "the way back was called off";
   EXPECT_TRUE(Moving(0).activeSelf()) << "the late picture swap was called off";
   EXPECT_FALSE(TrayImage(0).enabled());
-  finger.Release();
+  play.Release();
 }
 
 TEST_F(DragToolTest, ATakenToolTweensIntoItsSlotAndBringsTheNextOneIn) {
@@ -243,28 +245,28 @@ TEST_F(DragToolTest, ATakenToolTweensIntoItsSlotAndBringsTheNextOneIn) {
   Tool(0).rotates = true;
   Tool(0).snapAngle = 350;
   Tool(0).workSeconds = 1.0;
-  finger.Drag(ToolObject(0), Target(0), 12);
+  play.Drag(ToolObject(0), Target(0), 12);
   ASSERT_EQ(ToolObject(0).parent(), &Target(0));
   const std::uint64_t finishPlays = built.manager.finishParticles->plays();
-  Wait(0.9);
+  play.Wait(0.9);
   EXPECT_EQ(built.manager.finishParticles->plays(), finishPlays) << "the work is not done yet";
-  Wait(0.2);
+  play.Wait(0.2);
   // The return step: the finish particles on the target, with their sound.
   EXPECT_EQ(built.manager.finishParticles->plays(), finishPlays + 1);
   EXPECT_EQ(built.manager.finishParticles->gameObject().parent(), &Target(0));
-  EXPECT_EQ(PlaysOf("particles_effect"), 1u);
+  EXPECT_EQ(play.Plays("particles_effect"), 1u);
   EXPECT_EQ(ToolObject(0).parent(), &Slot(0));
-  EXPECT_EQ(ToolObject(1).tag, tags::kUntagged) << "the next slot waits for the tool to be home";
-  Wait(0.35);
+  EXPECT_EQ(ToolObject(1).tag, "Untagged") << "the next slot waits for the tool to be home";
+  play.Wait(0.35);
   EXPECT_TRUE(Near(ToolObject(0).transform.localPosition(), Tool(0).returnPosition, 0.5f));
   EXPECT_FLOAT_EQ(ToolObject(0).transform.localRotation(), 0.f);
   EXPECT_TRUE(TrayImage(0).enabled());
   EXPECT_FALSE(Moving(0).activeSelf());
-  EXPECT_EQ(ToolObject(0).tag, tags::kUntagged) << "used";
-  EXPECT_EQ(ToolObject(1).tag, tags::kMoveTool) << "EnableTool(1)";
+  EXPECT_EQ(ToolObject(0).tag, "Untagged") << "used";
+  EXPECT_EQ(ToolObject(1).tag, "MoveToolTag") << "EnableTool(1)";
   // The whole round, by the pointer alone.
-  Wait(0.9);
-  finger.Drag(ToolObject(1), Target(1), 12);
+  play.Wait(0.9);
+  play.Drag(ToolObject(1), Target(1), 12);
   EXPECT_EQ(ToolObject(1).parent(), &Target(1));
 }
 
@@ -288,7 +290,7 @@ TEST_F(DragToolTest, AToolClassThatDoesNotRegisterItsPointerOperationsIsNamedInT
   Load();
   mv::GameObject* g = Slot(0).CreateChild("Forgetful");
   g->AddComponent<ForgetfulTool>();
-  Frames(1);
+  play.Frames(1);
   for (const char* op : {"BeginDrag", "Drag", "EndDrag", "ChangeImages"})
     EXPECT_TRUE(mv::Log::Contains(std::string("ForgetfulTool on 'Forgetful' does not register ") + op,
                                   mv::LogLevel::Error))
@@ -301,7 +303,7 @@ TEST_F(DragToolTest, APlacedToolWaitsUntaggedWithItsPartsWired) {
   for (int i = 0; i < setup.slots; ++i) {
     mv::GameObject& g = ToolObject(i);
     EXPECT_EQ(Slot(i).child(0), &g) << "the tool is its slot's first child";
-    EXPECT_EQ(g.tag, tags::kUntagged);
+    EXPECT_EQ(g.tag, "Untagged");
     EXPECT_EQ(Tool(i).tray_img.get(), &TrayImage(i));
     EXPECT_EQ(Tool(i).moving_tool.get(), &Moving(i));
     EXPECT_EQ(Tool(i).bottom_tray.get(), &Slot(i));
@@ -311,7 +313,7 @@ TEST_F(DragToolTest, APlacedToolWaitsUntaggedWithItsPartsWired) {
     EXPECT_FALSE(Pulse(i).enabled());
     EXPECT_NE(g.GetComponent<mv::Body>(), nullptr) << "a moving collider";
     EXPECT_TRUE(Near(Tool(i).returnPosition, {0, 0, 0}));
-    EXPECT_TRUE(Near(g.transform.localPosition(), {prefab::kToolOffstage, 0, 0})) << "waiting off the canvas";
+    EXPECT_TRUE(Near(g.transform.localPosition(), {500, 0, 0})) << "waiting off the canvas";
   }
   for (mv::GameObject* target : built.targets) {
     EXPECT_EQ(target->GetComponent<mv::Body>(), nullptr) << "targets lie still";

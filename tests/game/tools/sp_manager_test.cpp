@@ -18,6 +18,8 @@
 namespace medivane::tooltest {
 namespace {
 
+using mvtest::Near;
+
 using SPManagerTest = ToolTest;
 
 constexpr const char* kShowBanner = "VexaAdsManager:: ShowBanner Called";
@@ -30,7 +32,7 @@ TEST_P(StartTest, StartsTheMusicTheTopBannerAndTheStartedEventOfTheGameplay) {
   Constans::GP_NO = GetParam();
   Load();
   EXPECT_TRUE(SoundController::_sc->_bgMusic->isPlaying());
-  EXPECT_EQ(PlaysOf("bg_music"), 1u);
+  EXPECT_EQ(play.Plays("bg_music"), 1u);
   EXPECT_EQ(mv::Log::Count(kShowBanner), 1u);
   const std::string level = "Level" + std::to_string(GetParam());
   EXPECT_EQ(mv::Analytics::Recorder()->Count("LevelProgression", "Started", level), 1u);
@@ -66,21 +68,21 @@ TEST_P(SlideOutTest, EnableToolSlidesThePreviousToolOutAfterAQuarterSecond) {
   for (int i = 0; i < setup.slots; ++i) slotsBefore.push_back(Slot(i).transform.localPosition());
 
   Manager().EnableTool(c.n);
-  Frames(15);  // 0.25 s
+  play.Frames(15);  // 0.25 s
   if (leaving) {
     EXPECT_TRUE(Near(leaving->transform.localPosition(), {0, 37, 0})) << "it waits 0.26 s";
   }
-  Frames(20);  // 0.58 s: the 0.3 s slide is over
+  play.Frames(20);  // 0.58 s: the 0.3 s slide is over
   for (int i = 0; i < setup.slots; ++i) {
     mv::GameObject& t = ToolObject(i);
     if (i == c.n) continue;  // the one coming in
     if (&t == leaving) {
-      EXPECT_TRUE(Near(t.transform.localPosition(), {SP_Manager::kSlideOutX, 37, 0})) << "tool " << i;
+      EXPECT_TRUE(Near(t.transform.localPosition(), {500, 37, 0})) << "tool " << i;
     } else {
       EXPECT_TRUE(Near(t.transform.localPosition(), before[static_cast<std::size_t>(i)])) << "tool " << i << " moved";
     }
     if (&Slot(i) == leaving) {
-      EXPECT_TRUE(Near(Slot(i).transform.localPosition(), {SP_Manager::kSlideOutX, 37, 0})) << "slot " << i;
+      EXPECT_TRUE(Near(Slot(i).transform.localPosition(), {500, 37, 0})) << "slot " << i;
     } else {
       EXPECT_TRUE(Near(Slot(i).transform.localPosition(), slotsBefore[static_cast<std::size_t>(i)])) << "slot " << i;
     }
@@ -98,34 +100,34 @@ INSTANTIATE_TEST_SUITE_P(Slots, SlideOutTest,
 TEST_F(SPManagerTest, EnableBringsTheToolInHalfASecondLaterWithItsBurstAndSound) {
   Load();
   mv::GameObject& tool = ToolObject(1);
-  tool.transform.SetLocalPosition({prefab::kToolOffstage, -12, 0});
+  tool.transform.SetLocalPosition({500, -12, 0});
   const mv::Color waiting = TrayImage(1).color;
   ASSERT_NE(waiting, mv::Color::White());
 
   Manager().EnableTool(1);
-  EXPECT_EQ(tool.tag, tags::kMoveTool) << "usable at once";
+  EXPECT_EQ(tool.tag, "MoveToolTag") << "usable at once";
   EXPECT_EQ(Manager().tool.get(), &tool);
   EXPECT_EQ(Slot(1).GetSiblingIndex(), static_cast<int>(Slot(1).parent()->childCount()) - 1) << "drawn on top";
-  Frames(29);  // 0.48 s
+  play.Frames(29);  // 0.48 s
   EXPECT_EQ(built.manager.enableParticle->plays(), 0u);
-  EXPECT_EQ(PlaysOf("tool_begin"), 0u);
+  EXPECT_EQ(play.Plays("tool_begin"), 0u);
   EXPECT_FALSE(Pulse(1).enabled());
-  EXPECT_TRUE(Near(tool.transform.localPosition(), {prefab::kToolOffstage, -12, 0}));
-  Frames(2);  // 0.52 s
+  EXPECT_TRUE(Near(tool.transform.localPosition(), {500, -12, 0}));
+  play.Frames(2);  // 0.52 s
   EXPECT_EQ(built.manager.enableParticle->plays(), 1u);
   EXPECT_EQ(built.manager.enableParticle->gameObject().parent(), &tool);
   EXPECT_TRUE(Near(built.manager.enableParticle->transform().localPosition(), {0, 0, -10}));
-  EXPECT_EQ(PlaysOf("tool_begin"), 1u);
+  EXPECT_EQ(play.Plays("tool_begin"), 1u);
   EXPECT_TRUE(Pulse(1).enabled());
   EXPECT_EQ(TrayImage(1).color, mv::Color::White());
-  Wait(0.3);
+  play.Wait(0.3);
   EXPECT_TRUE(Near(tool.transform.localPosition(), {0, -12, 0})) << "in the middle of its slot, on its line";
 }
 
 TEST_F(SPManagerTest, EnableToolWithTheSoundEffectsOffBringsTheToolInSilently) {
   MyUtils::SetBool(MyConstants::SFX_KEY_SOUND, false);
   LoadWithToolIn(0);
-  EXPECT_EQ(PlaysOf("tool_begin"), 0u);
+  EXPECT_EQ(play.Plays("tool_begin"), 0u);
   EXPECT_EQ(built.manager.enableParticle->plays(), 1u);
   EXPECT_TRUE(Near(ToolObject(0).transform.localPosition(), {0, 0, 0}));
 }
@@ -140,7 +142,7 @@ TEST_F(SPManagerTest, PopReturnsTheToolToTheScaleItHadEvenFromThePulse) {
   // Up by 0.2 over 0.15 s, turned back after 0.13 s (before the top), down over 0.15 s.
   std::vector<float> x;
   for (int i = 0; i < 30; ++i) {
-    engine().Step();
+    play.Frames(1);
     x.push_back(tool.transform.localScale().x);
   }
   const float peak = *std::max_element(x.begin(), x.end());
@@ -155,10 +157,10 @@ TEST_F(SPManagerTest, PopRunsOnTheManagerSoStoppingTheToolsSequencesDoesNotStopI
   LoadWithToolIn(0);
   Pulse(0).SetEnabled(false);
   ToolObject(0).transform.SetLocalScale({1, 1, 1});
-  finger.Drag(ToolObject(0), Target(0), 12);  // the tool's treatment starts "Pop" on the manager
+  play.Drag(ToolObject(0), Target(0), 12);  // the tool's treatment starts "Pop" on the manager
   ASSERT_EQ(ToolObject(0).parent(), &Target(0));
   Tool(0).StopAllCoroutines();
-  Frames(30);
+  play.Frames(30);
   EXPECT_TRUE(Near(ToolObject(0).transform.localScale(), {1, 1, 1}, 1e-5f)) << "it came back down";
 }
 
@@ -186,13 +188,13 @@ TEST_P(BadCallTest, IsLoggedAndChangesNothing) {
   LoadWithToolIn(0);
   const std::size_t errors = mv::Log::Count("SP_Manager.", mv::LogLevel::Error);
   Manager().CallMethod(GetParam().method, GetParam().arg);
-  Wait(0.8);
+  play.Wait(0.8);
   EXPECT_TRUE(mv::Log::Contains(GetParam().logged, mv::LogLevel::Error));
   EXPECT_EQ(mv::Log::Count("SP_Manager.", mv::LogLevel::Error), errors + 1);
   EXPECT_EQ(HintsShown(built.hints), 0);
   EXPECT_EQ(Manager().tool.get(), &ToolObject(0));
   EXPECT_TRUE(Near(ToolObject(0).transform.localPosition(), {0, 0, 0}));
-  for (int i = 1; i < setup.slots; ++i) EXPECT_EQ(ToolObject(i).tag, tags::kUntagged);
+  for (int i = 1; i < setup.slots; ++i) EXPECT_EQ(ToolObject(i).tag, "Untagged");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -208,22 +210,22 @@ TEST_F(SPManagerTest, BringToolsSlidesExactlyTheFirstFiveSlotsInAndEnablesToolZe
   setup.slots = 6;
   setup.slotsOffstage = true;
   Load();
-  for (int i = 0; i < 6; ++i) Slot(i).transform.SetLocalPosition({prefab::kToolOffstage, 5.f * i, 0});
+  for (int i = 0; i < 6; ++i) Slot(i).transform.SetLocalPosition({500, 5.f * i, 0});
   for (int i = 0; i < 6; ++i) ToolObject(i).transform.SetLocalPosition({0, 0, 0});
-  const std::size_t music = PlaysOf("bg_music");
+  const std::size_t music = play.Plays("bg_music");
   Manager().StartCoroutine("BringTools");
-  Frames(29);  // 0.48 s
-  EXPECT_EQ(PlaysOf("bg_music"), music);
-  EXPECT_TRUE(Near(Slot(0).transform.localPosition(), {prefab::kToolOffstage, 0, 0}));
-  Frames(2);  // 0.52 s
-  EXPECT_EQ(PlaysOf("bg_music"), music + 1) << "the music starts over";
-  Frames(21);  // 0.87 s
-  EXPECT_EQ(ToolObject(0).tag, tags::kUntagged);
-  Frames(4);  // 0.93 s
+  play.Frames(29);  // 0.48 s
+  EXPECT_EQ(play.Plays("bg_music"), music);
+  EXPECT_TRUE(Near(Slot(0).transform.localPosition(), {500, 0, 0}));
+  play.Frames(2);  // 0.52 s
+  EXPECT_EQ(play.Plays("bg_music"), music + 1) << "the music starts over";
+  play.Frames(21);  // 0.87 s
+  EXPECT_EQ(ToolObject(0).tag, "Untagged");
+  play.Frames(4);  // 0.93 s
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(Near(Slot(i).transform.localPosition(), {0, 5.f * i, 0})) << "slot " << i;
-  EXPECT_TRUE(Near(Slot(5).transform.localPosition(), {prefab::kToolOffstage, 25, 0})) << "a sixth slot stays";
-  EXPECT_EQ(ToolObject(0).tag, tags::kMoveTool) << "EnableTool(0)";
-  EXPECT_EQ(ToolObject(5).tag, tags::kUntagged);
+  EXPECT_TRUE(Near(Slot(5).transform.localPosition(), {500, 25, 0})) << "a sixth slot stays";
+  EXPECT_EQ(ToolObject(0).tag, "MoveToolTag") << "EnableTool(0)";
+  EXPECT_EQ(ToolObject(5).tag, "Untagged");
 }
 
 TEST_F(SPManagerTest, TheFinishPopupComesWithStarsTheRectangleAndAnInterstitialASecondLater) {
@@ -234,11 +236,11 @@ TEST_F(SPManagerTest, TheFinishPopupComesWithStarsTheRectangleAndAnInterstitialA
   EXPECT_TRUE(built.wellDone.root->activeInHierarchy());
   for (auto& part : built.wellDone.script->anims) EXPECT_TRUE(part->isOpen());
   EXPECT_TRUE(built.stars->activeSelf());
-  EXPECT_EQ(PlaysOf("good_job"), 1u);
-  Wait(0.9);
+  EXPECT_EQ(play.Plays("good_job"), 1u);
+  play.Wait(0.9);
   EXPECT_EQ(mv::Log::Count(kShowLargeBanner), 1u) << "the bottom medium rectangle";
   EXPECT_EQ(mv::Log::Count(kInterstitial), interstitials);
-  Wait(0.15);
+  play.Wait(0.15);
   EXPECT_EQ(mv::Log::Count(kInterstitial), interstitials + 1);
 }
 
@@ -257,16 +259,16 @@ TEST_P(ChangeSceneTest, StopsTheMusicFadesAfterASecondAndLoadsTheSurgeryOnlyAfte
   ASSERT_TRUE(SoundController::_sc->_bgMusic->isPlaying());
   Manager().ChangeScene();
   EXPECT_FALSE(SoundController::_sc->_bgMusic->isPlaying()) << "at once";
-  Frames(58);  // 0.97 s
+  play.Frames(58);  // 0.97 s
   EXPECT_FALSE(Fade::_Fade->imgOfFade->enabled());
-  Frames(4);  // 1.03 s
+  play.Frames(4);  // 1.03 s
   EXPECT_TRUE(Fade::_Fade->imgOfFade->enabled()) << "the fade";
-  Frames(37);  // 1.65 s
-  EXPECT_EQ(mv::SceneManager::ActiveSceneName(), kScene);
-  Frames(6);  // 1.75 s
-  EXPECT_EQ(mv::SceneManager::ActiveSceneName(), GetParam().loadsSurgery ? SP_Manager::kSurgeryScene : kScene);
-  Wait(2.0);
-  EXPECT_EQ(mv::SceneManager::ActiveSceneName(), GetParam().loadsSurgery ? SP_Manager::kSurgeryScene : kScene);
+  play.Frames(37);  // 1.65 s
+  EXPECT_EQ(mv::SceneManager::ActiveSceneName(), "ToolTest");
+  play.Frames(6);  // 1.75 s
+  EXPECT_EQ(mv::SceneManager::ActiveSceneName(), GetParam().loadsSurgery ? "5_HeartTransplant" : "ToolTest");
+  play.Wait(2.0);
+  EXPECT_EQ(mv::SceneManager::ActiveSceneName(), GetParam().loadsSurgery ? "5_HeartTransplant" : "ToolTest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Gameplays, ChangeSceneTest,
@@ -277,10 +279,10 @@ INSTANTIATE_TEST_SUITE_P(Gameplays, ChangeSceneTest,
 TEST_F(SPManagerTest, ThreeToolsInARowByThePointerAlone) {
   LoadWithToolIn(0);
   for (int i = 0; i < setup.slots; ++i) {
-    ASSERT_EQ(ToolObject(i).tag, tags::kMoveTool) << "tool " << i;
-    finger.Drag(ToolObject(i), Target(i), 14);
+    ASSERT_EQ(ToolObject(i).tag, "MoveToolTag") << "tool " << i;
+    play.Drag(ToolObject(i), Target(i), 14);
     ASSERT_EQ(ToolObject(i).parent(), &Target(i)) << "tool " << i;
-    Wait(1.0 + 0.35 + 0.9);  // work, way home, the next one's slide
+    play.Wait(1.0 + 0.35 + 0.9);  // work, way home, the next one's slide
   }
   for (int i = 0; i < setup.slots; ++i) {
     EXPECT_EQ(Tool(i).drops, 1);
@@ -293,7 +295,7 @@ TEST_F(SPManagerTest, ThreeToolsInARowByThePointerAlone) {
   // frame's tween step, so the slide keeps the last hair of the way's y.)
   for (int i = 0; i < 2; ++i) {
     const mv::Vec3 p = ToolObject(i).transform.localPosition();
-    EXPECT_FLOAT_EQ(p.x, SP_Manager::kSlideOutX) << "tool " << i;
+    EXPECT_FLOAT_EQ(p.x, 500) << "tool " << i;
     EXPECT_NEAR(p.y, 0, 2) << "tool " << i;
   }
   EXPECT_TRUE(Near(ToolObject(2).transform.localPosition(), {0, 0, 0}));

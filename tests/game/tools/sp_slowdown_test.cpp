@@ -11,6 +11,8 @@
 namespace medivane::tooltest {
 namespace {
 
+using mvtest::Near;
+
 struct Sample {
   double t;       // seconds since the warning was raised
   float alpha;    // the background's cross-fade
@@ -29,7 +31,7 @@ class SlowdownTest : public ToolTest {
     const double start = origin;
     const double end = mv::Time::time() + seconds;
     while (mv::Time::time() + 1e-9 < end) {
-      engine().Step();
+      play.Frames(1);
       out.push_back({mv::Time::time() - start, Background().crossFadeAlpha(), Background().enabled(),
                      built.slowdown.text->transform.localScale().x});
     }
@@ -62,7 +64,7 @@ TEST_P(SlowdownSoundTest, FlashesFourTimesAndClosesAfterOnePointSevenSixSeconds)
   EXPECT_FALSE(Background().enabled());
   const double raised = mv::Time::time();
   Popup().ShowPopup();
-  EXPECT_EQ(PlaysOf("alarm"), GetParam() ? 1u : 0u);
+  EXPECT_EQ(play.Plays("alarm"), GetParam() ? 1u : 0u);
   const std::vector<Sample> s = Trace(2.4, raised);
   EXPECT_EQ(BrightFlashes(s), 4);
   const double hidden = Hidden(s);
@@ -87,9 +89,9 @@ TEST_F(SlowdownTest, ASecondWarningDoesNotHoldTheFirstOnesTextUp) {
   Load();
   const double raised = mv::Time::time();
   Popup().ShowPopup();
-  Wait(0.5);
+  play.Wait(0.5);
   Popup().ShowPopup();
-  EXPECT_EQ(PlaysOf("alarm"), 2u);
+  EXPECT_EQ(play.Plays("alarm"), 2u);
   const std::vector<Sample> s = Trace(2.2, raised);
   // The first sequence ends at 1.76 s: background off, text on its way out.
   const double hidden = Hidden(s);
@@ -113,23 +115,23 @@ TEST_F(SlowdownTest, ABulbPressedTooFastByTheFingerRaisesTheWarningWhichTakesNoI
   auto& pump = *built.pump->GetComponent<TestPump>();
   // Calm presses: half a second apart.
   for (int i = 0; i < 3; ++i) {
-    if (i > 0) Frames(28);
-    finger.Tap(*built.pump);  // two frames
+    if (i > 0) play.Frames(28);
+    play.Tap(*built.pump);  // two frames
   }
   EXPECT_EQ(pump.clicks, 3);
   EXPECT_EQ(pump.warnings, 0);
   EXPECT_FALSE(Background().enabled());
   // Too fast: 0.2 s after the previous one.
-  Frames(10);
-  finger.Tap(*built.pump);
+  play.Frames(10);
+  play.Tap(*built.pump);
   EXPECT_EQ(pump.warnings, 1);
-  EXPECT_EQ(PlaysOf("alarm"), 1u);
-  Wait(0.4);
+  EXPECT_EQ(play.Plays("alarm"), 1u);
+  play.Wait(0.4);
   EXPECT_TRUE(Background().enabled());
   EXPECT_FLOAT_EQ(built.slowdown.text->transform.localScale().x, 1.f);
   // The warning is up over the whole screen, and the bulb still takes presses.
-  Wait(0.3);
-  finger.Tap(*built.pump);
+  play.Wait(0.3);
+  play.Tap(*built.pump);
   EXPECT_EQ(pump.clicks, 1);
   EXPECT_EQ(pump.warnings, 1);
 }

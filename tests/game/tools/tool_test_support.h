@@ -6,7 +6,7 @@
 // and goes back; a hint per tool; the SP_Manager with its particle effects;
 // the well-done popup and its stars; the slow-down popup with a pump that
 // warns when pressed too fast; the sound controller, the ads layer (ads that
-// always fill) and the screen fade. The finger is the real pointer.
+// always fill) and the screen fade. `play` drives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,6 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/event_trigger.h"
-#include "engine/input/pointer_driver.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/audio.h"
 #include "engine/ui/image.h"
@@ -34,6 +33,7 @@
 #include "game/tools/sp_manager.h"
 #include "game/tools/sp_slowdown.h"
 #include "support/game_fixture.h"
+#include "support/scene_driver.h"
 
 namespace medivane::tooltest {
 
@@ -118,7 +118,7 @@ struct SceneSetup {
   int slots = 3;
   bool familyB = false;
   bool slotsOffstage = false;
-  float waitingX = prefab::kToolOffstage;
+  float waitingX = 500;
 };
 
 // What the builder made (valid while the scene is loaded).
@@ -157,7 +157,7 @@ class ToolTest : public mvtest::GameTest {
     Constans::GP_NO = 2;
     engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
     // Where the preparation scene leads, as a plain stand-in.
-    engine().RegisterScene(SP_Manager::kSurgeryScene, [](mv::Scene& s) { prefab::Canvas(s); });
+    engine().RegisterScene("5_HeartTransplant", [](mv::Scene& s) { prefab::Canvas(s); });
   }
 
   void Build(mv::Scene& scene) {
@@ -212,14 +212,14 @@ class ToolTest : public mvtest::GameTest {
 
   // Loads the screen and waits until its fade-in has let go of the pointer.
   void Load() {
-    engine().LoadSceneNow(kScene);
-    engine().RunFor(2.1);
+    ASSERT_TRUE(play.Load(kScene));
+    play.Wait(2.1);
   }
   // Loads and brings tool `n` in (EnableTool, then the slide of Enable).
   void LoadWithToolIn(int n = 0) {
     Load();
     Manager().EnableTool(n);
-    Wait(0.9);
+    play.Wait(0.9);
   }
 
   SP_Manager& Manager() { return *built.manager.manager; }
@@ -232,26 +232,13 @@ class ToolTest : public mvtest::GameTest {
   mv::GameObject& Slot(int i) { return *built.slots[static_cast<std::size_t>(i)]; }
   mv::ScaleTween& Pulse(int i) { return *ToolObject(i).GetComponent<mv::ScaleTween>(); }
 
-  void Wait(double seconds) { engine().RunFor(seconds); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine().Step();
-  }
-
-  static std::size_t PlaysOf(const std::string& clip) {
-    const auto& plays = mv::Audio::Headless()->plays();
-    return static_cast<std::size_t>(
-        std::count_if(plays.begin(), plays.end(), [&](const auto& p) { return p.clip == clip; }));
-  }
   static int HintsShown(const std::vector<mv::GameObject*>& hints) {
     return static_cast<int>(std::count_if(hints.begin(), hints.end(), [](auto* h) { return h->activeSelf(); }));
   }
-  static bool Near(mv::Vec3 a, mv::Vec3 b, float eps = 0.01f) { return a.Distance(b) <= eps; }
 
   SceneSetup setup;
   Built built;
-  mv::PointerDriver finger;
-
- private:
+  mvtest::SceneDriver play;
 };
 
 }  // namespace medivane::tooltest
