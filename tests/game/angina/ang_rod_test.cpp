@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/platform/analytics.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/tween/tween_component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -43,7 +44,7 @@ class RodTest : public mvtest::WardTest, public ::testing::WithParamInterface<Do
  protected:
   void SetUp() override {
     WardTest::SetUp();
-    MyUtils::SetBool(MyConstants::LEVEL_2_UNLOCK, GetParam().unlockedBefore);
+    engine().prefs().SetInt("level_1_unlock", GetParam().unlockedBefore ? 1 : 0);  // gameplay 2's key
     Open(1);
     BringIn(5);
   }
@@ -191,8 +192,7 @@ TEST_P(RodTest, PumpingOpensTheArteryAndTheDoneButtonLeadsOn) {
   const double doneAt = mv::Time::time();
   EXPECT_FALSE(play.Get<mv::Button>("WellDone/Done").interactable);
   EXPECT_EQ(Events("Next"), 1u);
-  EXPECT_TRUE(MyUtils::GetBool(MyConstants::LEVEL_2_UNLOCK));
-  EXPECT_EQ(MyUtils::GetInt(MyConstants::LEVEL_2_UNLOCK), 1) << "stored as 1";
+  EXPECT_EQ(engine().prefs().GetInt("level_1_unlock", -1), 1) << "gameplay 2 is open, stored as 1";
 
   if (!GetParam().unlockedBefore) {
     // First completion: the gift, whose tap leads on.

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
@@ -35,7 +36,7 @@ class AnginaSceneTest : public mvtest::WardTest, public ::testing::WithParamInte
 
 TEST_P(AnginaSceneTest, TheSixToolsThroughThePointerOpenGameplayTwo) {
   const WalkCase& c = GetParam();
-  MyUtils::SetBool(MyConstants::LEVEL_2_UNLOCK, c.unlockedBefore);
+  engine().prefs().SetInt("level_1_unlock", c.unlockedBefore ? 1 : 0);  // gameplay 2's key
   Open(1, c.patient);
   ASSERT_EQ(play.SceneName(), "Angina_Char" + std::to_string(c.patient));
   for (int i = 0; i < kTools; ++i) ASSERT_EQ(Tool(i).tag, "Untagged") << "no tool before the story ends";
@@ -154,7 +155,7 @@ TEST_P(AnginaSceneTest, TheSixToolsThroughThePointerOpenGameplayTwo) {
   ASSERT_TRUE(done.activeInHierarchy());
   EXPECT_TRUE(InPlayArea(done));
   play.Tap(done);
-  EXPECT_EQ(MyUtils::GetInt(MyConstants::LEVEL_2_UNLOCK), 1) << "gameplay 2 is open, stored as 1";
+  EXPECT_EQ(engine().prefs().GetInt("level_1_unlock", -1), 1) << "gameplay 2 is open, stored as 1";
 
   mv::GameObject& reward = play.Find("Canvas/Reward");
   if (!c.unlockedBefore) {
