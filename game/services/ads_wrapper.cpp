@@ -106,9 +106,25 @@ void AdsWrapper::After(double seconds, std::function<void()> action) {
   StartCoroutine(WaitForSecondsAndExecuteRealTime(seconds, std::move(action)), "WaitForSecondsAndExecuteRealTime");
 }
 
+// A banner asked for on one screen and still waiting when a later screen has
+// asked for its own is not shown: the loading screen's rectangle, asked for
+// as the gameplay loads, must not come up over the play after the gameplay's
+// own banner. (A screen that asks for none keeps what the one before asked for.)
+std::uint64_t AdsWrapper::AskedOn() {
+  newestRequestScreen_ = mv::Engine::Get().sceneLoads();
+  return newestRequestScreen_;
+}
+
+bool AdsWrapper::AskedOnAnotherScreen(std::uint64_t screen, const char* what) const {
+  if (screen >= newestRequestScreen_) return false;
+  mv::Log::Debug(std::string("AdsWrapper: the ") + what + " asked for by the screen before is not shown");
+  return true;
+}
+
 void AdsWrapper::ShowBanner(mv::AdSize size, mv::AdPosition position) {
   HideAllBanner();
-  After(kBannerShowDelay, [this, size, position] {
+  After(kBannerShowDelay, [this, size, position, loads = AskedOn()] {
+    if (AskedOnAnotherScreen(loads, "banner")) return;
     VexaAdsManager::ShowBannerAd(size, position);
     _currentBanner = CurrentBanner::Smart;
     _prevoisAdSize = size;
@@ -118,7 +134,8 @@ void AdsWrapper::ShowBanner(mv::AdSize size, mv::AdPosition position) {
 
 void AdsWrapper::ShowBigBanner(mv::AdSize size, mv::AdPosition position) {
   HideAllBanner();
-  After(kBigBannerShowDelay, [this, size, position] {
+  After(kBigBannerShowDelay, [this, size, position, loads = AskedOn()] {
+    if (AskedOnAnotherScreen(loads, "rectangle")) return;
     VexaAdsManager::ShowRectBanner(size, position);
     _currentBanner = CurrentBanner::Big;
     _prevoisAdSize = size;

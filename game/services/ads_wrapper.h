@@ -10,6 +10,7 @@
 // The facade sits on the root of the ads layer (game/scenes/ads_prefab.h),
 // which outlives scene loads; a second facade that wakes while one is live
 // removes its own object at once, before any start runs.
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/behaviour.h"
@@ -87,6 +88,11 @@ class AdsWrapper : public mv::Behaviour {
 
  private:
   void After(double seconds, std::function<void()> action);
+  // The screen (count of scene loads) a banner request is made on, noted as
+  // the newest; whether a request of an earlier screen was overtaken.
+  std::uint64_t AskedOn();
+  bool AskedOnAnotherScreen(std::uint64_t screen, const char* what) const;
+  std::uint64_t newestRequestScreen_ = 0;
 
   CurrentBanner _currentBanner = CurrentBanner::Nothing;
   CurrentBanner _previousBanner = CurrentBanner::Nothing;

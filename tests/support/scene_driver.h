@@ -32,16 +32,18 @@
 // the test, at the caller's line, when it has not within the limit.
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <source_location>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -63,16 +65,21 @@ class MissingPart : public std::runtime_error {
 // Where a gesture goes: a part by path, a part itself, or a canvas point.
 class Place {
  public:
-  Place(const char* path) : where_(std::string(path)) {}
-  Place(std::string path) : where_(std::move(path)) {}
-  Place(std::string_view path) : where_(std::string(path)) {}
-  Place(const mv::GameObject& g) : where_(&g) {}
-  Place(const mv::Component& c) : where_(&c.gameObject()) {}
-  Place(mv::Vec2 point) : where_(point) {}
+  Place(const char* path) : path_(path) {}
+  Place(std::string path) : path_(std::move(path)) {}
+  Place(std::string_view path) : path_(path) {}
+  Place(const mv::GameObject& g) : object_(&g) {}
+  Place(const mv::Component& c) : object_(&c.gameObject()) {}
+  Place(mv::Vec2 point) : point_(point), isPoint_(true) {}
 
  private:
   friend class SceneDriver;
-  std::variant<std::string, const mv::GameObject*, mv::Vec2> where_;
+  // One of the three, told by isPoint_ and object_. (Plain members, not a
+  // std::variant: g++ 12 at -O2 warns about a variant holding a string.)
+  std::string path_;
+  const mv::GameObject* object_ = nullptr;
+  mv::Vec2 point_{};
+  bool isPoint_ = false;
 };
 
 // Two places (positions, scales) within `eps` of each other, told with both
@@ -125,18 +132,9 @@ class SceneDriver {
     mv::GameObject& g = Find(path, at);
     if (T* c = g.GetComponent<T>()) return *c;
     throw MissingPart(std::string(at.file_name()) + ":" + std::to_string(at.line()) + ": the part " +
-                      PathOf(g) + " has no component of the kind asked for");
+                      PathOf(g) + " has no " + TypeName<T>());
   }
 
-  // Where a part is drawn, as one line ("Canvas/Pump at (600, -200) size 300 x 400, active").
-  static std::string Describe(const mv::GameObject& g) {
-    std::ostringstream os;
-    const mv::Vec3 p = g.transform.position();
-    const mv::Vec2 s = g.transform.size();
-    os << PathOf(g) << " at (" << p.x << ", " << p.y << ") size " << s.x << " x " << s.y
-       << (g.activeInHierarchy() ? ", active" : ", inactive");
-    return os.str();
-  }
   // The part's full path from the top of its scene.
   static std::string PathOf(const mv::GameObject& g) {
     std::string path = g.name;
@@ -201,16 +199,16 @@ class SceneDriver {
   mv::Vec2 Pointer() const { return finger_.position(); }
   // The centre of a part (or the point itself).
   mv::Vec2 PointOf(const Place& place, Where at = Where::current()) const {
-    if (const auto* point = std::get_if<mv::Vec2>(&place.where_)) return *point;
-    if (const auto* obj = std::get_if<const mv::GameObject*>(&place.where_)) return mv::PointerDriver::CentreOf(**obj);
-    return mv::PointerDriver::CentreOf(Find(std::get<std::string>(place.where_), at));
+    if (place.isPoint_) return place.point_;
+    if (place.object_) return mv::PointerDriver::CentreOf(*place.object_);
+    return mv::PointerDriver::CentreOf(Find(place.path_, at));
   }
   // Whether a touch at the part's centre lands on the part (or one of its
   // children) rather than on whatever covers it.
   ::testing::AssertionResult Reachable(const Place& part, Where at = Where::current()) const {
     const mv::GameObject* want = nullptr;
-    if (const auto* obj = std::get_if<const mv::GameObject*>(&part.where_)) want = *obj;
-    if (const auto* path = std::get_if<std::string>(&part.where_)) want = &Find(*path, at);
+    if (part.object_) want = part.object_;
+    if (!part.object_ && !part.isPoint_) want = &Find(part.path_, at);
     const mv::Vec2 p = PointOf(part, at);
     mv::EventSystem* es = mv::EventSystem::Current();
     const mv::GameObject* hit = es ? es->Raycast(p) : nullptr;
@@ -320,6 +318,15 @@ class SceneDriver {
   }
 
  private:
+  template <class T>
+  static std::string TypeName() {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(T).name();
+    std::free(readable);
+    return name;
+  }
+
   struct Box {
     float left, right, bottom, top;
   };

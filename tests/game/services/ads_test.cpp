@@ -197,6 +197,29 @@ TEST_F(AdsTest, ATopBannerOverTheRectangleHidesInStepsOnRealTimeEvenWhilePaused)
   }
 }
 
+TEST_F(AdsTest, ABannerAskedForJustBeforeASceneLoadStaysOffTheNextScreen) {
+  Launch();
+  // The loading screen asks for the rectangle as it loads the gameplay; the
+  // gameplay asks for the top banner as it starts.
+  Ads().ShowBottomMediumRectangle();
+  engine().LoadScene("Menu");
+  engine().Step();
+  Ads().ShowTopSmartBanner();
+  engine().RunFor(0.5);
+  EXPECT_FALSE(RectUp()) << "the rectangle meant for the screen before came up over the play";
+  EXPECT_TRUE(TopUp());
+  EXPECT_EQ(Ads().currentBanner(), CurrentBanner::Smart);
+  // Asked for on this screen, it shows.
+  Ads().ShowBottomMediumRectangle();
+  engine().RunFor(0.3);
+  EXPECT_TRUE(RectUp());
+  // A screen that asks for nothing keeps what the screen before asked for.
+  Ads().ShowTopSmartBanner();
+  engine().LoadScene("Play");
+  engine().RunFor(0.5);
+  EXPECT_TRUE(TopUp());
+}
+
 TEST_F(AdsTest, HiddenBannerComesBackAsItWasOrNotAtAll) {
   struct Case {
     const char* name;

@@ -156,8 +156,11 @@ TEST_F(GameplaySelectionTest, PickingAGameplayLoadsItsFirstSceneForThePatient4Po
     EXPECT_EQ(mv::Log::Contains("CHAR NO" + std::to_string(c.patient)), c.gameplay == 1);
     EXPECT_EQ(Constans::GP_NO, c.gameplay);
     EXPECT_EQ(Constans::CHAR_NO, c.patient);
+    // The rectangle asked for as the gameplay loads stays away: the gameplay
+    // asks for its own top banner, and the play is not covered.
     Wait(0.25);
-    EXPECT_EQ(AdsWrapper::instance->currentBanner(), CurrentBanner::Big);
+    EXPECT_EQ(AdsWrapper::instance->currentBanner(), CurrentBanner::Smart);
+    EXPECT_FALSE(AdShown("PrimaryAdNetwork/LargeBannerSlot"));
   }
 }
 
