@@ -23,11 +23,15 @@ class Touches : public mv::Behaviour, public mv::PointerHandler {
   static void RegisterMethods(mv::MethodTableBuilder<Touches>&) {}
   mv::PointerEventMask HandledPointerEvents() const override { return mv::kAllPointerEvents; }
   void OnPointerDown(const mv::PointerEventData&) override { ++downs; }
-  void OnPointerUp(const mv::PointerEventData&) override { ++ups; }
+  void OnPointerUp(const mv::PointerEventData&) override {
+    ++ups;
+    upAt = mv::Time::time();
+  }
   void OnBeginDrag(const mv::PointerEventData&) override { ++begins; }
   void OnDrag(const mv::PointerEventData& e) override { last = e.position; }
   void OnEndDrag(const mv::PointerEventData&) override { ++ends; }
   int downs = 0, ups = 0, begins = 0, ends = 0;
+  double upAt = -1;
   mv::Vec2 last{};
 };
 
@@ -106,6 +110,22 @@ TEST_F(SceneDriverTest, GesturesReachThePartsThroughTheRealPointer) {
   EXPECT_EQ(play.Find("Slot1/Knob").GetComponent<Touches>()->ends, 1);
   EXPECT_EQ(pad.downs, 0) << "drag events stay with the part pressed";
   EXPECT_EQ(pad.ups, 0);
+
+  const double pressed = mv::Time::time();
+  play.Hold("Slot0/Knob", 0.5);
+  EXPECT_EQ(knob.downs, 3);
+  EXPECT_NEAR(knob.upAt - pressed, 0.5 + 2.0 / 60, 1.0 / 60) << "let go after half a second";
+  EXPECT_EQ(knob.begins, 1) << "a hold is no drag";
+}
+
+TEST_F(SceneDriverTest, APartWithoutTheComponentAskedForIsToldByTheComponentsName) {
+  try {
+    play.Get<Touches>("Cover");
+    ADD_FAILURE() << "found";
+  } catch (const MissingPart& e) {
+    EXPECT_NE(std::string(e.what()).find("Canvas/Cover has no mvtest::"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Touches"), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(SceneDriverTest, APartUnderAnotherIsToldUnreachableNamingWhatCoversIt) {
@@ -124,6 +144,10 @@ TEST_F(SceneDriverTest, WaitCountsGameSecondsAndWaitUntilFailsAtTheCallerWhenNot
   EXPECT_NEAR(mv::Time::time() - game, 1.0, 1.0 / 60);
   EXPECT_NEAR(mv::Time::unscaledTime() - real, 2.0, 1.0 / 30);
   mv::Time::SetTimeScale(1);
+
+  const double before = mv::Time::time();
+  play.WaitExactly(0.255);
+  EXPECT_NEAR(mv::Time::time() - before, 0.255, 1e-9) << "lands on the time, between frames";
 
   EXPECT_TRUE(play.WaitUntil([] { return mv::Time::time() > 3; }, 5, "the third second"));
   EXPECT_NONFATAL_FAILURE(play.WaitUntil([] { return false; }, 0.5, "a bell that never rings"),
