@@ -44,6 +44,9 @@ std::string Usage() {
          "                         (default: $XDG_DATA_HOME/medivane or ~/.local/share/medivane)\n"
          "  --seed N               seed of the random numbers (default 1)\n"
          "  --autoplay             let the autopilot play\n"
+         "  --monkey EVENTS        a storm of EVENTS random taps, drags, pauses, focus changes and\n"
+         "                         scene loads over every scene (the same --seed, the same storm);\n"
+         "                         prints a summary, exits 1 if the game logged an unexpected error\n"
          "Running:\n"
          "  --headless             no window and no sound; fixed frame step, as fast as possible\n"
          "  --speed X              game clock speed factor (default 1)\n"
@@ -115,6 +118,11 @@ ParseResult Parse(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--seed needs a number");
       if (!ToInt(v, 0, INT64_MAX, n)) return fail("--seed: '" + v + "' is not a non-negative whole number");
       o.seed = static_cast<std::uint64_t>(n);
+    } else if (a == "--monkey") {
+      if (!value(v)) return fail("--monkey needs a number of events");
+      if (!ToInt(v, 1, 1'000'000'000'000, n))
+        return fail("--monkey: '" + v + "' is not a number of events (a whole number, 1 or more)");
+      o.monkey = static_cast<std::uint64_t>(n);
     } else if (a == "--speed") {
       if (!value(v) || !ToDouble(v, o.speed) || o.speed <= 0 || o.speed > 100)
         return fail("--speed needs a factor above 0 and at most 100");
@@ -144,6 +152,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
     }
   }
   if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
+  if (o.monkey && o.autoplay) return fail("--monkey and --autoplay cannot be used together");
+  if (o.monkey && !o.replay.empty()) return fail("--monkey and --replay cannot be used together");
+  if (o.monkey && o.quitAfter >= 0) return fail("--monkey ends by itself; it cannot be used with --quit-after");
   return r;
 }
 

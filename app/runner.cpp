@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/monkey.h"
 #include "app/record_replay.h"
 #include "app/screenshots.h"
 #include "engine/core/log.h"
@@ -99,6 +100,7 @@ int Main(const std::vector<std::string>& args) {
     return mv::PrintNotificationSchedule(dir, std::cout, std::cerr, config.appName);
   }
   config.seed = o.seed;
+  if (o.monkey) return RunMonkey(config, o);
   mv::Engine engine(config);
   std::string error;
   if (!Prepare(engine, o, error)) {
