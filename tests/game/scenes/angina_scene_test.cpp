@@ -149,8 +149,8 @@ TEST_P(AnginaSceneTest, TheSixToolsThroughThePointerOpenGameplayTwo) {
   mv::GameObject& wellDone = play.Find("Canvas/WellDone");
   ASSERT_TRUE(play.WaitUntil([&] { return wellDone.activeSelf(); }, 7, "the well-done popup"));
   EXPECT_TRUE(play.OffCanvas(closeup)) << "the close-up has flown away";
-  play.Wait(2.5);
-  CloseInterstitial();  // the ad after the gameplay, if one showed
+  play.WaitRealtime(2.5);  // a full-screen ad after the gameplay holds the game
+  CloseInterstitial();
   mv::GameObject& done = play.Find("Canvas/WellDone/Done");
   ASSERT_TRUE(done.activeInHierarchy());
   EXPECT_TRUE(InPlayArea(done));

@@ -240,7 +240,7 @@ TEST_F(SPManagerTest, TheFinishPopupComesWithStarsTheRectangleAndAnInterstitialA
   play.Wait(0.9);
   EXPECT_EQ(mv::Log::Count(kShowLargeBanner), 1u) << "the bottom medium rectangle";
   EXPECT_EQ(mv::Log::Count(kInterstitial), interstitials);
-  play.Wait(0.15);
+  play.WaitRealtime(0.15);  // the interstitial holds the game once it shows
   EXPECT_EQ(mv::Log::Count(kInterstitial), interstitials + 1);
 }
 
