@@ -194,7 +194,7 @@ void Monkey::PlanNext(mv::Engine& engine) {
       At(f).push_back(Action::Pointer(Kind::Down, p));
       f += static_cast<std::size_t>(Int(0, 2));
       At(f).push_back(Action::Pointer(Kind::Up, p));
-      f += static_cast<std::size_t>(Int(1, 3));
+      f += static_cast<std::size_t>(Int(0, 3));  // 0: the next tap in the same frame
     }
   }
 }

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,17 +80,21 @@ class MonkeyRun : public ::testing::Test {
 
 // "scenes visited: A of B" from the summary.
 std::pair<int, int> ScenesVisited(const std::string& summary) {
-  std::smatch m;
-  if (!std::regex_search(summary, m, std::regex(R"(scenes visited: (\d+) of (\d+))"))) return {-1, -2};
-  return {std::stoi(m[1]), std::stoi(m[2])};
+  const auto at = summary.find("scenes visited: ");
+  if (at == std::string::npos) return {-1, -2};
+  std::istringstream in(summary.substr(at + 16));
+  int seen = -1, of = -2;
+  std::string word;
+  in >> seen >> word >> of;
+  return {seen, of};
 }
 
-TEST_F(MonkeyRun, FortyThousandEventsLeaveAGameTheAutopilotStillFinishes) {
+TEST_F(MonkeyRun, FiftyThousandEventsLeaveAGameTheAutopilotStillFinishes) {
   const Outcome storm =
-      Run({"--headless", "--monkey", "40000", "--seed", "2026", "--data-dir", Data(), "--log-level", "warning"});
+      Run({"--headless", "--monkey", "50000", "--seed", "2026", "--data-dir", Data(), "--log-level", "warning"});
   ASSERT_EQ(storm.code, 0) << storm.out << storm.err.substr(0, 4000);
-  EXPECT_EQ(storm.out.rfind("Monkey: seed 2026, 40000 events\n", 0), 0u) << "the seed comes first: " << storm.out;
-  EXPECT_NE(storm.out.find("40000 of 40000 events sent"), std::string::npos) << storm.out;
+  EXPECT_EQ(storm.out.rfind("Monkey: seed 2026, 50000 events\n", 0), 0u) << "the seed comes first: " << storm.out;
+  EXPECT_NE(storm.out.find("50000 of 50000 events sent"), std::string::npos) << storm.out;
   EXPECT_NE(storm.out.find(" 0 unexpected"), std::string::npos) << storm.out;
   const auto [visited, scenes] = ScenesVisited(storm.out);
   EXPECT_GE(scenes, 16) << storm.out;
