@@ -154,6 +154,7 @@ ParseResult Parse(const std::vector<std::string>& args) {
   if (!o.record.empty() && !o.replay.empty()) return fail("--record and --replay cannot be used together");
   if (o.monkey && o.autoplay) return fail("--monkey and --autoplay cannot be used together");
   if (o.monkey && !o.replay.empty()) return fail("--monkey and --replay cannot be used together");
+  if (o.monkey && !o.record.empty()) return fail("--monkey needs no --record: the same --seed plays the same storm again");
   if (o.monkey && o.quitAfter >= 0) return fail("--monkey ends by itself; it cannot be used with --quit-after");
   return r;
 }

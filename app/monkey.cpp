@@ -174,7 +174,8 @@ void Monkey::PlanNext(mv::Engine& engine) {
   } else if (r < 0.64) {
     PlanDrag(engine);
   } else if (r < 0.67) {
-    // The pointer wandering without being down (a mouse over the window).
+    // The pointer moving with nothing held: the desktop passes no such moves,
+    // but the pointer queue takes them and nothing may mind.
     const int n = Int(1, 8);
     for (int i = 0; i < n; ++i) At(static_cast<std::size_t>(i)).push_back(Action::Pointer(Kind::Move, AnyPoint()));
   } else if (r < 0.82) {

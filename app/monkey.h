@@ -19,7 +19,9 @@
 //                    regained 1 frame to 3 s later;
 //   scene load       a random registered scene, sometimes in the middle of a drag.
 // Only the seed decides, so the same seed gives the same storm: the same
-// events on the same frames and, headless, the same log. When the game quits
+// events on the same frames and, headless, the same log. In the window the
+// frames follow the real clock and a real click still reaches the game (it
+// joins the storm), so a windowed run shows the storm but does not repeat it. When the game quits
 // itself (its quit buttons) it is started again on the same data, as a player
 // would, and the storm goes on; each start is a launch.
 //

@@ -114,6 +114,7 @@ TEST_F(Cli, BadOptionsExitWithTwoAndSayWhyOnStderr) {
       {{"--monkey"}, 2, "err", "--monkey needs a number of events"},
       {{"--monkey", "10", "--autoplay"}, 2, "err", "--monkey and --autoplay cannot be used together"},
       {{"--monkey", "10", "--quit-after", "3"}, 2, "err", "--monkey ends by itself"},
+      {{"--monkey", "10", "--record", "storm.rec"}, 2, "err", "--monkey needs no --record"},
       {{"--speed", "0"}, 2, "err", "--speed"},
       {{"--patient", "9"}, 2, "err", "--patient"},
       {{"--screenshot", "soon"}, 2, "err", "--screenshot"},
