@@ -14,6 +14,7 @@
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/scene_registry.h"
 #include "support/game_fixture.h"
+#include "support/scene_driver.h"
 
 namespace medivane::scenes {
 namespace {
@@ -45,7 +46,10 @@ TEST(GameplayDescriptionTest, EveryToolHandsOnToTheNextRowAndTheLastEndsTheScene
   }
 }
 
-class BuiltDescriptionTest : public mvtest::GameTest {};
+class BuiltDescriptionTest : public mvtest::GameTest {
+ protected:
+  mvtest::SceneDriver play;
+};
 
 TEST_F(BuiltDescriptionTest, EachSlotHoldsTheToolOfItsRowAndEachRowHasAHint) {
   RegisterGameScenes(engine());
@@ -55,9 +59,8 @@ TEST_F(BuiltDescriptionTest, EachSlotHoldsTheToolOfItsRowAndEachRowHasAHint) {
       const std::string name = d.scene(patient);
       SCOPED_TRACE(name);
       Constans::CHAR_NO = patient;
-      ASSERT_TRUE(engine().LoadSceneNow(name));
-      mv::GameObject* tray = scene().Find("Canvas") ? scene().Find("Canvas")->Find("ToolTray") : nullptr;
-      ASSERT_NE(tray, nullptr);
+      ASSERT_TRUE(play.Load(name));
+      mv::GameObject* tray = &play.Find("Canvas/ToolTray");
       const std::vector<SlotRow>& rows = d.description.slots;
       ASSERT_EQ(tray->childCount(), rows.size());
       for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -67,9 +70,9 @@ TEST_F(BuiltDescriptionTest, EachSlotHoldsTheToolOfItsRowAndEachRowHasAHint) {
         for (auto& c : tool->components())
           if (std::string(c->TypeName()) == rows[i].kind->script) found = true;
         EXPECT_TRUE(found) << "slot " << i << " should hold a " << rows[i].kind->script;
-        EXPECT_NE(scene().Find("Canvas")->Find("Hint" + std::to_string(i)), nullptr);
+        EXPECT_TRUE(play.Has("Canvas/Hint" + std::to_string(i)));
       }
-      EXPECT_EQ(scene().Find("Canvas")->Find("Hint" + std::to_string(rows.size())), nullptr) << "one hint per row";
+      EXPECT_FALSE(play.Has("Canvas/Hint" + std::to_string(rows.size()))) << "one hint per row";
     }
   }
 }
