@@ -33,14 +33,14 @@ void SP_BPMachine::Press() {
   mv::GameObject& bulb = moving_bp->gameObject();
   if (bulb.CompareTag(tags::kUntagged)) return;
   ++clicks;
-  currentTime = static_cast<float>(mv::Time::time());
-  const float gap = currentTime - previousTime;
-  if (gap <= kTooFast && clicks <= kSqueezes) {
+  currentTime = mv::Time::time();
+  const double gap = currentTime - previousTime;
+  if (TooFast(gap) && clicks <= kSqueezes) {
     // Too fast: warn and pump again from the start.
     _slowdown->ShowPopup();
     bulb.tag = tags::kUntagged;
     StartCoroutine("Reset");
-  } else if (gap > kTooFast && clicks > kSqueezes && !done) {
+  } else if (!TooFast(gap) && clicks > kSqueezes && !done) {
     // The reading; the arrow stays where the fifth squeeze left it.
     _sc->PlayBPMax();
     bulb.tag = tags::kUntagged;

@@ -46,8 +46,11 @@ class SP_BPMachine : public mv::Behaviour {
   mv::Ref<SP_BP> _bp;        // at start
   mv::Ref<SP_Slowdown> _slowdown;
   mv::Ref<SoundController> _sc;
-  float previousTime = 0;    // game clock at the previous and the current press
-  float currentTime = 0;
+  // Game clock at the previous and the current press. Kept on the game's
+  // double clock: in floats, after a minute of play a gap of exactly 0.3 s
+  // came out a hair over or under it depending on the clock's reading.
+  double previousTime = 0;
+  double currentTime = 0;
 
   void Start() override;
 
@@ -67,7 +70,10 @@ class SP_BPMachine : public mv::Behaviour {
   static constexpr mv::Vec3 kShownAt{0, 0, 0};
   static constexpr mv::Vec3 kHiddenAt{300, 0, 0};
   static constexpr double kSlideSeconds = 0.5;
-  static constexpr float kTooFast = 0.3f;     // a gap this short or shorter is too fast
+  static constexpr double kTooFast = 0.3;     // a gap this short or shorter is too fast
+  // A gap is measured between frame clocks; this much is rounding, not time.
+  static constexpr double kClockSlack = 1e-6;
+  static bool TooFast(double gap) { return gap <= kTooFast + kClockSlack; }
   static constexpr int kSqueezes = 5;         // calm squeezes before the reading
   static constexpr float kArrowStep = 36;
   static constexpr float kArrowRest = 180;

@@ -115,6 +115,23 @@ INSTANTIATE_TEST_SUITE_P(
                                {0.5, 0.5, 0.5, 0.5, 0.25, 0.5}, 0, 7, -36, true}),
     [](const ::testing::TestParamInfo<PaceCase>& p) { return p.param.name; });
 
+// At 60 frames a second, a press 18 frames after the previous one comes
+// exactly 0.3 s later, which is too fast however long the game has run.
+TEST_F(BPMachineTest, ASqueezeExactlyAThirdOfASecondLaterWarnsWhateverTheClockReads) {
+  PlaceCuff();
+  for (int idle : {0, 1, 7, 13, 29, 61, 240, 3600}) {
+    SCOPED_TRACE("after " + std::to_string(idle) + " more frames");
+    play.Frames(idle);
+    const std::size_t alarms = play.Plays("alarm");
+    Squeeze();          // pressed now, let go on the next frame
+    play.Frames(16);    // the tap took two frames: the next press is the 18th
+    Squeeze();
+    EXPECT_EQ(play.Plays("alarm"), alarms + 1);
+    play.Wait(0.6);     // the lock after the warning is over
+    ASSERT_EQ(Bulb().tag, "ClickToolTag");
+  }
+}
+
 struct AfterResetCase {
   const char* name;
   double afterLock;  // seconds after the 0.25 s lock ends
