@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "support/engine_fixture.h"
+#include "support/program_run.h"
 
 #ifndef MEDIVANE_VERSION
 #define MEDIVANE_VERSION "?"
@@ -27,58 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
+using mvtest::Outcome;
+using mvtest::ReadAll;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-class Cli : public ::testing::Test {
+class Cli : public mvtest::ProgramRun {
  protected:
-  void SetUp() override { dir_ = mvtest::MakeTempDir("medivane-cli"); }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  // Starts the built program (fork and exec, no shell), stdout and stderr to files.
-  pid_t Start(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const std::string binary = std::string(MEDIVANE_BINARY_DIR) + "/medivane";
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    args.insert(args.begin(), binary);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    return pid;
-  }
-  Outcome Finish(pid_t pid) {
-    Outcome r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = ReadAll(dir_ / "stdout");
-    r.err = ReadAll(dir_ / "stderr");
-    return r;
-  }
-  Outcome Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    return Finish(Start(std::move(args), env));
-  }
+  Cli() : ProgramRun("medivane-cli") {}
   // SDL's renderer on the offscreen video driver loses a few kilobytes in the
   // system's graphics libraries (a bare SDL program does the same); our own
   // code is leak-checked by the headless runs and the unit tests.
@@ -86,8 +40,6 @@ class Cli : public ::testing::Test {
     const char* asan = std::getenv("ASAN_OPTIONS");
     return {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"};
   }
-  std::string Data() const { return (dir_ / "data").string(); }
-  fs::path dir_;
 };
 
 struct CliCase {

@@ -16,23 +16,14 @@
 #include <vector>
 
 #include "app/monkey.h"
-#include "support/engine_fixture.h"
+#include "support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using mvtest::Outcome;
+using mvtest::ReadAll;
 
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -40,42 +31,9 @@ std::string Replace(std::string text, const std::string& what, const std::string
   return text;
 }
 
-class MonkeyRun : public ::testing::Test {
+class MonkeyRun : public mvtest::ProgramRun {
  protected:
-  void SetUp() override { dir_ = mvtest::MakeTempDir("medivane-monkey"); }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  // Runs the built program (fork and exec, no shell), stdout and stderr to files.
-  Outcome Run(std::vector<std::string> args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
-    const std::string binary = std::string(MEDIVANE_BINARY_DIR) + "/medivane";
-    const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-    args.insert(args.begin(), binary);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(o, 1);
-      dup2(e, 2);
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-      setenv("SDL_AUDIODRIVER", "dummy", 1);
-      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-    Outcome r;
-    int status = 0;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.code = WEXITSTATUS(status);
-    r.out = ReadAll(out);
-    r.err = ReadAll(err);
-    return r;
-  }
-  std::string Data(const char* name = "data") const { return (dir_ / name).string(); }
-  fs::path dir_;
+  MonkeyRun() : ProgramRun("medivane-monkey") {}
 };
 
 // "scenes visited: A of B" from the summary.
