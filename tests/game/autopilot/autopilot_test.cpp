@@ -140,13 +140,13 @@ const std::vector<std::string> kAngina{"SP_Oxygen worked on OxygenCollider",  "S
 INSTANTIATE_TEST_SUITE_P(
     Plays, AutopilotTest,
     ::testing::Values(
-        PlayCase{"Patient1Gameplay2", 1, 2, "SurgeryPreperation_", SP_Manager::kSurgeryScene, kCheckUp},
-        PlayCase{"Patient3Gameplay2", 3, 2, "SurgeryPreperation_", SP_Manager::kSurgeryScene, kCheckUp},
+        PlayCase{"Patient1Gameplay2", 1, 2, "SurgeryPreperation_", "5_HeartTransplant", kCheckUp},
+        PlayCase{"Patient3Gameplay2", 3, 2, "SurgeryPreperation_", "5_HeartTransplant", kCheckUp},
         // The angina ends on the well-done popup and the gift, back on the patients.
         PlayCase{"Patient1Gameplay1", 1, 1, "Angina_Char", "CharacterSelection", kAngina, MyConstants::LEVEL_2_UNLOCK},
         PlayCase{"Patient3Gameplay1", 3, 1, "Angina_Char", "CharacterSelection", kAngina, MyConstants::LEVEL_2_UNLOCK},
         // Picked up where the game stands: on the patient screen.
-        PlayCase{"FromThePatientScreen", 1, 2, "SurgeryPreperation_", SP_Manager::kSurgeryScene, kCheckUp, "",
+        PlayCase{"FromThePatientScreen", 1, 2, "SurgeryPreperation_", "5_HeartTransplant", kCheckUp, "",
                  "CharacterSelection"}),
     [](const ::testing::TestParamInfo<PlayCase>& p) { return p.param.name; });
 

@@ -79,7 +79,7 @@ TEST_F(GpTimerTest, BarArrivesWithTheGameplaysLengthAndTicksOncePerSecond) {
     EXPECT_EQ(t.timer, c.total);
     EXPECT_EQ(t.UpgradeValue(), 60);
     EXPECT_EQ(ReadOut(), c.atStart);
-    EXPECT_EQ(t.gameObject().transform.localPosition(), GpTimer::kParkedPosition);
+    EXPECT_EQ(t.gameObject().transform.localPosition(), (mv::Vec3{0, 200, 0}));
 
     BringBar();
     Wait(0.25);
@@ -147,7 +147,7 @@ TEST_F(GpTimerTest, BarBackParksTheBarAndThePanelNeverRises) {
     Wait(0.45);
     EXPECT_NEAR(Timer().gameObject().transform.localPosition().y, 0, 1e-3f) << "it leaves after 0.5 s";
     Wait(0.4);
-    EXPECT_EQ(Timer().gameObject().transform.localPosition(), GpTimer::kParkedPosition);
+    EXPECT_EQ(Timer().gameObject().transform.localPosition(), (mv::Vec3{0, 200, 0}));
     RunOut(30);
     EXPECT_EQ(Timer().timer, left);
     EXPECT_EQ(PanelScale(), 0.f);

@@ -184,7 +184,7 @@ TEST_P(NurseFaceTest, FaceFlipBooksRunEvery08SecondsAndTheLastOneFinishesAfterTh
     const std::string& s = picture.sprite;
     // A flip-book is told by its way up from 1 to 2 (one frame of 0.05 s in).
     if (s == "nurse/face_2" && !frames.empty() && frames.back() == "nurse/face_1")
-      startsAt.push_back(mv::Time::time() - typing - NurseStory::kFaceFrameSeconds);
+      startsAt.push_back(mv::Time::time() - typing - 0.05);
     frames.push_back(s);
     if (full < 0 && Shown() == story) full = mv::Time::time() - typing;
     enabledAfterSecond7 = enabledAfterSecond7 || picture.enabled();

@@ -59,7 +59,7 @@ TEST_F(RewardPopUpTest, OneTapOpensTheGiftAndLeavesForThePatientSelection) {
   Tap(kGift);
   EXPECT_FALSE(button.interactable);
   EXPECT_EQ(button.clicks(), 1u);
-  EXPECT_EQ(Get<mv::AnimationPlayer>("Reward/Gift/Box").current(), RewardPopUp::kClip);
+  EXPECT_EQ(Get<mv::AnimationPlayer>("Reward/Gift/Box").current(), "GiftAnimation");
   EXPECT_FALSE(Sound()._bgMusic->isPlaying());
   engine().Step();
   EXPECT_EQ(Gift().GetComponent<mv::ScaleTween>(), nullptr) << "the throb is gone";

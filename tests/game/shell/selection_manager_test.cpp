@@ -38,7 +38,7 @@ class GameplaySelectionTest : public selectiontest::SelectionTest {
     FAIL() << "the arrows did not bring gameplay " << g << " forward";
   }
   static void OpenAllGameplays() {
-    for (const char* key : SelectionManager::kLevelKeys) MyUtils::SetBool(key, true);
+    for (const char* key : {"level_1_unlock", "level_3_unlock", "level_4_unlock", "level_5_unlock"}) MyUtils::SetBool(key, true);
   }
   static std::vector<std::string> LevelKeys(const std::vector<std::string>& keys) {
     std::vector<std::string> out;
@@ -284,7 +284,7 @@ TEST_F(GameplaySelectionTest, TapsForGameplaysThatDoNotExistAreRefused) {
     manager.CallMethod("GamePlayClicked", mv::Arg(bad));
     EXPECT_TRUE(mv::Log::Contains("there is no gameplay " + std::to_string(bad), mv::LogLevel::Error));
   }
-  Wait(SelectionManager::kLoadDelay + 0.1);
+  Wait(4.4 + 0.1);
   EXPECT_EQ(SceneName(), "GPSelectionScreen");
   EXPECT_EQ(Constans::GP_NO, 1);
   EXPECT_FALSE(Loading());

@@ -122,14 +122,14 @@ class SelectionTest : public mvtest::GameTest {
   // is closed as soon as it can be, as a player does; the game waits behind
   // it, so the sequence takes its 4.4 s of game time whatever the ad took.
   void WaitThroughLoad() {
-    const double end = mv::Time::time() + SelectionManager::kLoadDelay + 0.1;
+    const double end = mv::Time::time() + 4.4 + 0.1;
     engine().RunUntil(
         [&] {
           for (HouseAdNetwork* net : mv::FindObjectsOfType<HouseAdNetwork>())
             if (net->closeUnlocked()) finger.Tap(*net->interstitialClose);
           return mv::Time::time() >= end;
         },
-        SelectionManager::kLoadDelay + 5);
+        4.4 + 5);
   }
   // Keys of the saved preferences, as on disk.
   std::vector<std::string> StoredKeys() { return mv::PreferenceStore(dataDir()).Keys(); }
