@@ -1,15 +1,20 @@
 // One frame of the engine: empty, and a busy scene of 500 objects with 200
 // updating scripts, 100 pending delayed calls and 100 running step sequences.
-// Also the cost of resuming a step sequence against a std::function call.
+// Also the cost of resuming step sequences through the runner's tick,
+// against std::function calls and bare coroutine resumes.
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/script/frame_pool.h"
 #include "engine/script/scheduler.h"
 
@@ -97,36 +102,115 @@ void BM_FrameBusy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameBusy)->Name("frame/busy_500");
 
-// Resuming a suspended step sequence, against calling a std::function.
-mv::Routine Looping(int& n) {
+// Resuming step sequences the way the game does: kResumers routines, each
+// waiting on a Wait that comes due in every tick, resumed by the runner's
+// tick. Against the same number of std::function calls and of bare
+// std::coroutine_handle resumes of a coroutine doing the same work (count,
+// then suspend on a wait that reads the clock and sets its target).
+constexpr int kResumers = 1000;
+constexpr double kTick = 1.0 / 60.0;
+
+mv::Routine Waiting(int& n) {
   for (;;) {
     ++n;
-    co_await mv::NextFrame();
+    co_await mv::Wait(kTick);
   }
 }
 
-void BM_ResumeRoutine(benchmark::State& state) {
+void ReportResumes(benchmark::State& state, std::uint64_t before, int n, std::int64_t expected) {
+  state.SetItemsProcessed(state.iterations() * kResumers);
+  state.counters["allocs_per_iter"] =
+      benchmark::Counter(static_cast<double>(mv::bench::Allocations() - before) / static_cast<double>(state.iterations()));
+  if (n != expected) state.SkipWithError("not every routine was resumed in every tick");
+}
+
+void BM_RoutineResumeOurs(benchmark::State& state) {
   auto engine = MakeEngine();
+  auto* owner = engine->CreateObject("owner")->AddComponent<Ticker>();
+  mv::RoutineRunner& runner = engine->routines();
+  runner.Reserve(kResumers);
+  engine->Step();
   int n = 0;
-  mv::Routine r = Looping(n);
-  r.Resume();
-  for (auto _ : state) {
-    r.Resume();
-    benchmark::DoNotOptimize(n);
-  }
+  for (int i = 0; i < kResumers; ++i) runner.Start(*owner, Waiting(n), "Waiting");
+  // The engine's clocks stand still here: the runner's tick gets its own readings.
+  double now = mv::Time::time();
+  std::uint64_t frame = mv::Time::frameCount();
+  std::int64_t ticks = 0;
+  auto tick = [&] {
+    now += kTick;
+    runner.RunDue(now, now, ++frame);
+    ++ticks;
+  };
+  for (int i = 0; i < 10; ++i) tick();
+  const auto before = mv::bench::Allocations();
+  for (auto _ : state) tick();
+  ReportResumes(state, before, n, kResumers * (ticks + 1));
 }
-BENCHMARK(BM_ResumeRoutine)->Name("resume/routine");
+BENCHMARK(BM_RoutineResumeOurs)->Name("routine_resume/ours");
 
-void BM_CallStdFunction(benchmark::State& state) {
+void BM_RoutineResumeStdFunction(benchmark::State& state) {
   int n = 0;
-  std::function<void()> f = [&n] { ++n; };
-  benchmark::DoNotOptimize(f);
+  std::vector<std::function<void()>> calls;
+  for (int i = 0; i < kResumers; ++i) calls.emplace_back([&n] { ++n; });
+  std::int64_t ticks = 0;
+  const auto before = mv::bench::Allocations();
   for (auto _ : state) {
-    f();
+    for (auto& f : calls) f();
     benchmark::DoNotOptimize(n);
+    ++ticks;
+  }
+  ReportResumes(state, before, n, kResumers * ticks);
+}
+BENCHMARK(BM_RoutineResumeStdFunction)->Name("routine_resume/std_function");
+
+// A bare coroutine with the same body as Waiting: its wait sets a target on
+// the same clock; whoever holds the handle resumes it.
+struct RawTask {
+  struct promise_type {
+    double target = 0;
+    RawTask get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() const noexcept { return {}; }
+    std::suspend_always final_suspend() const noexcept { return {}; }
+    void return_void() const noexcept {}
+    void unhandled_exception() const noexcept { std::terminate(); }
+  };
+  std::coroutine_handle<promise_type> handle;
+};
+
+struct RawWait {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<RawTask::promise_type> h) const noexcept {
+    h.promise().target = mv::Time::time() + seconds;
+  }
+  void await_resume() const noexcept {}
+};
+
+RawTask RawWaiting(int& n) {
+  for (;;) {
+    ++n;
+    co_await RawWait{kTick};
   }
 }
-BENCHMARK(BM_CallStdFunction)->Name("resume/std_function");
+
+void BM_RoutineResumeRaw(benchmark::State& state) {
+  int n = 0;
+  std::vector<std::coroutine_handle<RawTask::promise_type>> handles;
+  for (int i = 0; i < kResumers; ++i) {
+    handles.push_back(RawWaiting(n).handle);
+    handles.back().resume();  // up to its first wait, as a started routine
+  }
+  std::int64_t ticks = 0;
+  const auto before = mv::bench::Allocations();
+  for (auto _ : state) {
+    for (auto h : handles) h.resume();
+    benchmark::DoNotOptimize(n);
+    ++ticks;
+  }
+  ReportResumes(state, before, n, kResumers * (ticks + 1));
+  for (auto h : handles) h.destroy();
+}
+BENCHMARK(BM_RoutineResumeRaw)->Name("routine_resume/raw_coroutine");
 
 // Starting a step sequence: at most one frame from the pool, no other allocation.
 void BM_StartRoutine(benchmark::State& state) {

@@ -98,13 +98,9 @@ class Routine {
   }
 
   // Runs the routine up to its next wait (or its end).
-  void Resume() {
-    // Most routines are not inside a nested one: resume the root directly.
-    if (h_.promise().own.depth == 0)
-      h_.resume();
-    else
-      h_.promise().own.leaf.resume();
-  }
+  // The innermost frame is the one to go on with (the routine itself when
+  // nothing is nested).
+  void Resume() { h_.promise().own.leaf.resume(); }
   // Once done: rethrows what escaped the routine, if anything did.
   void RethrowIfFailed() {
     if (h_ && h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));

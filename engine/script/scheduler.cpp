@@ -71,95 +71,246 @@ void Scheduler::RunDue(double now, std::uint64_t frame) {
 
 // ---- step sequences ----------------------------------------------------------
 
-std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view label) {
-  if (!r.valid() || r.done()) return 0;
-  const std::uint64_t id = nextId_++;
-  Entry e{std::move(r), &owner, owner.handle(), label, id, Time::frameCount(), false};
-  // It runs at once up to its first wait.
-  ++depth_;
-  Step(e);
-  --depth_;
-  const bool finished = e.routine.done();
-  if (!finished) (depth_ > 0 ? added_ : entries_).push_back(std::move(e));
-  if (depth_ == 0 && anyStopped_) Sweep();
-  return finished ? 0 : id;
+namespace {
+// std::push_heap keeps the greatest in front: ordered by "later", the soonest is in front.
+struct Later {
+  template <class W>
+  bool operator()(const W& a, const W& b) const { return a.target > b.target; }
+};
+}  // namespace
+
+void RoutineRunner::WaitQueue::PushOutOfOrder(const Waiting& w) {
+  heap_.push_back(w);
+  std::push_heap(heap_.begin(), heap_.end(), Later{});
 }
 
-void RoutineRunner::Step(Entry& e) {
-  try {
-    e.routine.Resume();
-    if (e.routine.done()) e.routine.RethrowIfFailed();
-  } catch (const std::exception& ex) {
-    Engine::ReportCallbackError(ObjectRegistry::Alive(e.ownerHandle) ? e.owner : nullptr, e.label, ex);
-    e.routine.Reset();
+void RoutineRunner::WaitQueue::TakeDue(double now, std::vector<Waiting>& out) {
+  std::size_t end = head_;
+  while (end < run_.size() && run_[end].target <= now) ++end;
+  if (end != head_) {
+    out.insert(out.end(), run_.begin() + static_cast<std::ptrdiff_t>(head_), run_.begin() + static_cast<std::ptrdiff_t>(end));
+    head_ = end;
+    if (head_ == run_.size()) {
+      run_.clear();
+      head_ = 0;
+    } else if (head_ >= 256 && head_ * 2 >= run_.size()) {
+      run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
+  }
+  while (!heap_.empty() && heap_.front().target <= now) {
+    std::pop_heap(heap_.begin(), heap_.end(), Later{});
+    out.push_back(heap_.back());
+    heap_.pop_back();
   }
 }
 
+void RoutineRunner::WaitQueue::Reserve(std::size_t n) {
+  run_.reserve(n);
+  heap_.reserve(n);
+}
+
+template <class Stale>
+void RoutineRunner::WaitQueue::DropIf(Stale stale) {
+  run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(head_));
+  head_ = 0;
+  std::erase_if(run_, stale);
+  std::erase_if(heap_, stale);
+  std::make_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+RoutineRunner::~RoutineRunner() {
+  // Frames may stop or start routines as their locals go: nothing runs now.
+  ++depth_;
+  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].routine.Reset();
+}
+
+void RoutineRunner::Reserve(std::size_t n) {
+  slots_.reserve(n);
+  cold_.reserve(n);
+  free_.reserve(n);
+  stopped_.reserve(n);
+  nextFrame_.reserve(n);
+  due_.reserve(n);
+  game_.Reserve(n);
+  real_.Reserve(n);
+}
+
+std::uint32_t RoutineRunner::Acquire() {
+  if (!free_.empty()) {
+    const std::uint32_t slot = free_.back();
+    free_.pop_back();
+    return slot;
+  }
+  const auto slot = static_cast<std::uint32_t>(slots_.size());
+  slots_.emplace_back();
+  cold_.emplace_back();
+  // Each of these holds at most one entry per slot: size them with the slots.
+  const std::size_t cap = slots_.capacity();
+  free_.reserve(cap);
+  stopped_.reserve(cap);
+  return slot;
+}
+
+std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view label) {
+  if (!r.valid() || r.done()) return 0;
+  const std::uint64_t id = nextId_++;
+  const std::uint32_t slot = Acquire();
+  Slot& s = slots_[slot];
+  s.routine = std::move(r);
+  s.ownerHandle = owner.handle();
+  s.id = id;
+  s.frame = Time::frameCount();
+  s.stopped = false;
+  cold_[slot] = Cold{&owner, label};
+  ++live_;
+  // It runs at once up to its first wait.
+  ++depth_;
+  Step(slot);
+  --depth_;
+  const bool finished = slots_[slot].routine.done();
+  if (finished)
+    Release(slot);
+  else if (!slots_[slot].stopped)
+    File(slot);
+  if (depth_ == 0 && !stopped_.empty()) Sweep();
+  return finished ? 0 : id;
+}
+
+[[gnu::always_inline]] inline void RoutineRunner::Step(std::uint32_t slot) {
+  try {
+    // The slot table may grow while the routine runs: no reference is kept across the step.
+    slots_[slot].routine.Resume();
+    Routine& r = slots_[slot].routine;
+    if (r.done()) r.RethrowIfFailed();
+  } catch (const std::exception& ex) {
+    const Slot& s = slots_[slot];
+    Engine::ReportCallbackError(ObjectRegistry::Alive(s.ownerHandle) ? cold_[slot].owner : nullptr, cold_[slot].label, ex);
+    slots_[slot].routine.Reset();
+  }
+}
+
+[[gnu::always_inline]] inline void RoutineRunner::File(std::uint32_t slot) {
+  const Slot& s = slots_[slot];
+  const RoutineState& st = s.routine.state();
+  switch (st.kind) {
+    case WaitKind::GameTime: game_.Push(st.target, slot, static_cast<std::uint32_t>(s.id)); return;
+    case WaitKind::Realtime: real_.Push(st.target, slot, static_cast<std::uint32_t>(s.id)); return;
+    case WaitKind::NextFrame:
+    case WaitKind::None: {
+      Waiting& w = nextFrame_.emplace_back();
+      w.target = 0;
+      w.slot = slot;
+      w.seq = static_cast<std::uint32_t>(s.id);
+      return;
+    }
+  }
+}
+
+void RoutineRunner::Release(std::uint32_t slot) {
+  Routine r = std::move(slots_[slot].routine);
+  Slot& s = slots_[slot];
+  s.id = 0;
+  s.stopped = false;
+  s.ownerHandle = {};
+  cold_[slot] = Cold{};
+  free_.push_back(slot);
+  --live_;
+  // Destroying the frame runs its locals' destructors, which may start or
+  // stop routines: the slot is already free.
+  r.Reset();
+}
+
+void RoutineRunner::MarkStopped(std::uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (s.stopped) return;
+  s.stopped = true;
+  stopped_.push_back(slot);
+}
+
 void RoutineRunner::StopAll(const Behaviour& owner) {
-  auto mark = [&](std::vector<Entry>& v) {
-    for (auto& e : v)
-      if (e.owner == &owner && !e.stopped) e.stopped = anyStopped_ = true;
-  };
-  mark(entries_);
-  mark(added_);
-  if (depth_ == 0) Sweep();
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].id != 0 && cold_[i].owner == &owner) MarkStopped(static_cast<std::uint32_t>(i));
+  if (depth_ == 0 && !stopped_.empty()) Sweep();
 }
 
 void RoutineRunner::Stop(const Behaviour& owner, std::uint64_t id) {
-  for (auto* v : {&entries_, &added_})
-    for (auto& e : *v)
-      if (e.owner == &owner && e.id == id) e.stopped = anyStopped_ = true;
-  if (depth_ == 0) Sweep();
+  if (id == 0) return;
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].id == id && cold_[i].owner == &owner) MarkStopped(static_cast<std::uint32_t>(i));
+  if (depth_ == 0 && !stopped_.empty()) Sweep();
 }
 
 std::size_t RoutineRunner::Count(const Behaviour& owner) const {
   std::size_t n = 0;
-  for (auto* v : {&entries_, &added_})
-    for (auto& e : *v)
-      if (e.owner == &owner && !e.stopped && !e.routine.done()) ++n;
+  for (std::size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].id != 0 && cold_[i].owner == &owner && !slots_[i].stopped && !slots_[i].routine.done()) ++n;
   return n;
 }
 
-std::size_t RoutineRunner::size() const { return entries_.size() + added_.size(); }
-
 void RoutineRunner::Sweep() {
-  // Destroying a frame runs its locals' destructors, which may stop more.
-  anyStopped_ = false;
-  auto gone = [](const Entry& e) { return e.stopped || e.routine.done() || !ObjectRegistry::Alive(e.ownerHandle); };
-  std::erase_if(entries_, gone);
-  std::erase_if(added_, gone);
+  // In the order they were stopped; frames that stop more as they go add to the list.
+  ++depth_;
+  for (std::size_t i = 0; i < stopped_.size(); ++i) {
+    const std::uint32_t slot = stopped_[i];
+    if (slots_[slot].id == 0 || !slots_[slot].stopped) continue;
+    Release(slot);
+    ++stale_;  // its place in a queue, if it had one
+  }
+  stopped_.clear();
+  --depth_;
+  DropStale();
+}
+
+void RoutineRunner::DropStale() {
+  const std::size_t queued = nextFrame_.size() + game_.size() + real_.size();
+  if (stale_ < 64 || stale_ * 2 < queued) return;
+  auto over = [this](const Waiting& w) {
+    const std::uint64_t id = slots_[w.slot].id;
+    return id == 0 || static_cast<std::uint32_t>(id) != w.seq;
+  };
+  std::erase_if(nextFrame_, over);
+  game_.DropIf(over);
+  real_.DropIf(over);
+  stale_ = 0;
 }
 
 void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame) {
+  if (depth_ > 0) return;  // not from inside a routine
   ++depth_;
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entry& e = entries_[i];
-    if (e.stopped || e.routine.done()) continue;
-    if (!ObjectRegistry::Alive(e.ownerHandle)) {
-      e.stopped = anyStopped_ = true;
+  // This frame's routines: every one waiting for a frame, and the waits that
+  // are over. Later filings go to the queues, for a later frame.
+  due_.clear();
+  due_.swap(nextFrame_);
+  game_.TakeDue(gameTime + kEps, due_);
+  real_.TakeDue(realtime + kEps, due_);
+  // Started earlier, runs earlier (ids count up; their low bits wrap after
+  // four billion starts, costing at most one frame's order then).
+  auto byStart = [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; };
+  if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
+  for (std::size_t i = 0; i < due_.size(); ++i) {
+    const std::uint32_t slot = due_[i].slot;
+    Slot& s = slots_[slot];
+    if (static_cast<std::uint32_t>(s.id) != due_[i].seq || s.id == 0 || s.stopped) continue;  // ended or stopped since it was filed
+    if (!ObjectRegistry::Alive(s.ownerHandle)) {
+      MarkStopped(slot);
       continue;
     }
-    if (e.frame >= frame) continue;
-    const RoutineState& st = e.routine.state();
-    bool due = false;
-    switch (st.kind) {
-      case WaitKind::GameTime: due = gameTime + kEps >= st.target; break;
-      case WaitKind::Realtime: due = realtime + kEps >= st.target; break;
-      case WaitKind::NextFrame:
-      case WaitKind::None: due = true; break;
+    if (s.frame >= frame) {  // started in this frame: it goes on in a later one
+      File(slot);
+      continue;
     }
-    if (!due) continue;
-    e.frame = frame;
-    Step(entries_[i]);
-    if (entries_[i].routine.done()) anyStopped_ = true;
+    s.frame = frame;
+    Step(slot);
+    const Slot& after = slots_[slot];
+    if (after.routine.done())
+      Release(slot);
+    else if (!after.stopped)
+      File(slot);
   }
+  due_.clear();
   --depth_;
-  if (!added_.empty()) {
-    for (auto& e : added_) entries_.push_back(std::move(e));
-    added_.clear();
-  }
-  if (anyStopped_) Sweep();
+  if (!stopped_.empty()) Sweep();
 }
 
 }  // namespace mv

@@ -65,7 +65,18 @@ struct Stepper : mv::Behaviour {
     co_await mv::NextFrame();
     steps.push_back("never");
   }
+  enum class On { Game, Real, Frame };
+  // Waits once, on the clock given, and notes its tag and the game time it went on at.
+  Routine Tagged(std::string tag, On on, double seconds) {
+    Counted c;
+    if (on == On::Game) co_await mv::Wait(seconds);
+    if (on == On::Real) co_await mv::WaitRealtime(seconds);
+    if (on == On::Frame) co_await mv::NextFrame();
+    steps.push_back(tag);
+    at.push_back(mv::Time::time());
+  }
   std::vector<std::string> steps;
+  std::vector<double> at;
   int ticks = 0;
 };
 
@@ -140,6 +151,52 @@ TEST_F(RoutinesTest, StopCoroutineEndsJustThatOne) {
   ASSERT_NE(a, 0u);
   s->StopCoroutine(a);
   EXPECT_EQ(s->RunningCoroutines(), 1u);
+}
+
+TEST_F(RoutinesTest, RoutinesDueInTheSameFrameGoOnInTheOrderTheyStarted) {
+  // All four come due in the next frame (1/60 s), whatever they wait on;
+  // the last waits less than the first.
+  using On = Stepper::On;
+  s->StartCoroutine(s->Tagged("a", On::Game, 0.012), "a");
+  s->StartCoroutine(s->Tagged("b", On::Real, 0.004), "b");
+  s->StartCoroutine(s->Tagged("c", On::Frame, 0), "c");
+  s->StartCoroutine(s->Tagged("d", On::Game, 0.002), "d");
+  engine().Step();
+  EXPECT_EQ(s->steps, (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(engine().routines().size(), 0u);
+}
+
+TEST_F(RoutinesTest, AShorterWaitStartedLaterGoesOnFirst) {
+  using On = Stepper::On;
+  const double start = mv::Time::time();
+  s->StartCoroutine(s->Tagged("half", On::Game, 0.5), "half");
+  s->StartCoroutine(s->Tagged("tenth", On::Game, 0.1), "tenth");
+  s->StartCoroutine(s->Tagged("third", On::Game, 0.3), "third");
+  s->StartCoroutine(s->Tagged("real", On::Real, 0.2), "real");
+  engine().RunFor(0.6);
+  ASSERT_EQ(s->steps, (std::vector<std::string>{"tenth", "real", "third", "half"}));
+  const double waits[] = {0.1, 0.2, 0.3, 0.5};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_GE(s->at[i] + 1e-9, start + waits[i]) << s->steps[i];
+    EXPECT_LE(s->at[i], start + waits[i] + 1.0 / 60.0 + 1e-9) << s->steps[i];
+  }
+}
+
+TEST_F(RoutinesTest, RoutinesStartedAfterManyWereStoppedRunOnceEach) {
+  // Hundreds of long waits stopped in the middle leave nothing behind that
+  // could wake the routines started after them, in their places.
+  using On = Stepper::On;
+  std::vector<std::uint64_t> ids;
+  for (int i = 0; i < 300; ++i) ids.push_back(s->StartCoroutine(s->Tagged("long", On::Game, 0.05), "long"));
+  for (std::size_t i = 0; i < ids.size(); i += 2) s->StopCoroutine(ids[i]);
+  s->StopAllCoroutines();
+  EXPECT_EQ(Counted::live, 0);
+  EXPECT_EQ(engine().routines().size(), 0u);
+  for (int i = 0; i < 300; ++i) s->StartCoroutine(s->Tagged("short", On::Game, 0.1), "short");
+  engine().RunFor(0.3);
+  EXPECT_EQ(s->steps, std::vector<std::string>(300, "short"));
+  EXPECT_EQ(Counted::live, 0);
+  EXPECT_EQ(engine().routines().size(), 0u);
 }
 
 }  // namespace
