@@ -12,8 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -163,30 +166,55 @@ bool EnsureDirectory(const fs::path& dir, std::string& problem) {
   return true;
 }
 
-// Reads a whole regular file. Returns false (with a reason) when it cannot.
-bool ReadWholeFile(int fd, std::string& out, std::string& problem) {
+enum class ReadResult { kRead, kMissing, kUnusable };
+
+// Reads a file of the data directory whole, without following a symbolic link
+// in its last part and without waiting on a pipe: only a regular file of at
+// most `cap` bytes is read. Anything else is unusable, with the reason.
+ReadResult ReadRegularFile(const fs::path& file, std::size_t cap, std::string& out, std::string& problem) {
+  out.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR) return ReadResult::kMissing;
+    problem = err == ELOOP ? "is a symbolic link (not followed)" : "cannot be read: " + ErrnoText(err);
+    return ReadResult::kUnusable;
+  }
   struct stat st{};
+  ReadResult result = ReadResult::kRead;
+  const std::string tooLarge = "is larger than " + std::to_string(cap) + " bytes";
   if (::fstat(fd, &st) != 0) {
     problem = "cannot be read: " + ErrnoText(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
+    result = ReadResult::kUnusable;
+  } else if (!S_ISREG(st.st_mode)) {
     problem = "is not a regular file";
-    return false;
-  }
-  out.clear();
-  char buf[16 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) {
-      out.append(buf, static_cast<std::size_t>(n));
-    } else if (n == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      problem = "cannot be read: " + ErrnoText(errno);
-      return false;
+    result = ReadResult::kUnusable;
+  } else if (static_cast<std::uint64_t>(st.st_size) > cap) {
+    problem = tooLarge;
+    result = ReadResult::kUnusable;
+  } else {
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16 * 1024];
+    for (;;) {  // the file may have grown since fstat: stop just past the cap
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n > 0) {
+        out.append(buf, static_cast<std::size_t>(n));
+        if (out.size() <= cap) continue;
+        problem = tooLarge;
+      } else if (n == 0) {
+        break;
+      } else if (errno == EINTR) {
+        continue;
+      } else {
+        problem = "cannot be read: " + ErrnoText(errno);
+      }
+      result = ReadResult::kUnusable;
+      break;
     }
   }
+  ::close(fd);
+  if (result != ReadResult::kRead) out.clear();
+  return result;
 }
 
 bool ProcessIsAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
@@ -203,7 +231,40 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Creates `path` (never an existing name, never through a symbolic link),
+// writes `bytes`, and syncs it. Returns 0 or an errno value; a file it
+// created is removed again when the write fails.
+int WriteNewFile(const fs::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) return errno;
+  int err = 0;
+  for (std::size_t done = 0; done < bytes.size() && err == 0;) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      err = errno;
+    else if (n == 0)
+      err = EIO;
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ::unlink(path.c_str());
+  return err;
+}
+
+std::set<std::string>& ReservedKeys() {
+  static std::set<std::string> keys;
+  return keys;
+}
+
 }  // namespace
+
+void PreferenceStore::ReserveKeys(std::vector<std::string> keys) {
+  ReservedKeys() = std::set<std::string>(std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
+}
+
+bool PreferenceStore::IsReserved(const std::string& key) { return ReservedKeys().count(key) != 0; }
 
 PreferenceStore::PreferenceStore(std::filesystem::path dataDir) {
   dir_ = dataDir.lexically_normal();
@@ -223,23 +284,30 @@ PreferenceStore::PreferenceStore(std::filesystem::path dataDir) {
   }
 }
 
+PreferenceStore::~PreferenceStore() {
+  if (!unsaved_ || !saveBlocked_.empty()) return;
+  try {
+    Flush();
+  } catch (...) {  // nothing may escape a destructor; Flush has said what went wrong
+  }
+}
+
 void PreferenceStore::Load() {
   RemoveStaleTemporaries();
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return;  // first run: nothing saved yet
-    MoveAside("cannot be read: " + ErrnoText(errno));
-    return;
-  }
   std::string text;
   std::string problem;
-  const bool read = ReadWholeFile(fd, text, problem);
-  ::close(fd);
-  if (!read) {
-    MoveAside(problem);
-    return;
+  switch (ReadRegularFile(file_, kMaxFileBytes, text, problem)) {
+    case ReadResult::kMissing: return;  // first run: nothing saved yet
+    case ReadResult::kUnusable: return MoveAside(problem);
+    case ReadResult::kRead: break;
   }
+  LoadValues(text);
+  if (!saveBlocked_.empty()) return;
+  std::string encoded;
+  if (Encode(encoded)) encodedBytes_ = encoded.size();
+}
 
+void PreferenceStore::LoadValues(const std::string& text) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return MoveAside("is not valid JSON");
   if (!doc.is_object()) return MoveAside("does not hold a JSON object");
@@ -251,17 +319,22 @@ void PreferenceStore::Load() {
   const auto values = doc.find("values");
   if (values == doc.end() || !values->is_object()) return MoveAside("has no \"values\" object");
 
-  std::size_t overLimit = 0;
-  for (const auto& [key, value] : values->items()) {
+  std::size_t skipped = 0;  // entries that are not carried over
+  for (const auto& [name, section] : doc.items()) {
+    if (name == "format" || name == "values") continue;
+    Log::Warning("prefs: " + file_.string() + ": skipped the section " + Describe(name) +
+                 ", which this version of the game does not use");
+    ++skipped;
+  }
+  std::size_t overLimit = 0, ordinary = 0;
+  auto take = [&](const std::string& key, const nlohmann::json& value) {
     const std::string where = "prefs: " + file_.string() + ": skipped " + Describe(key) + ": ";
     if (const char* why = KeyProblem(key)) {
       Log::Warning(where + why);
-      continue;
+      return ++skipped, void();
     }
-    if (values_.size() >= kMaxKeys) {
-      ++overLimit;
-      continue;
-    }
+    const bool reserved = IsReserved(key);
+    if (!reserved && ordinary >= kMaxKeys) return ++overLimit, void();
     if (value.is_number_integer()) {
       const bool fits = value.is_number_unsigned()
                             ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
@@ -269,14 +342,14 @@ void PreferenceStore::Load() {
                                   value.get<std::int64_t>() <= std::numeric_limits<int>::max();
       if (!fits) {
         Log::Warning(where + "the number " + value.dump() + " is outside the 32-bit range");
-        continue;
+        return ++skipped, void();
       }
       values_.emplace(key, static_cast<int>(value.get<std::int64_t>()));
     } else if (value.is_string()) {
       const auto& s = value.get_ref<const std::string&>();
       if (const char* why = StringProblem(s)) {
         Log::Warning(where + why);
-        continue;
+        return ++skipped, void();
       }
       values_.emplace(key, s);
     } else {
@@ -284,11 +357,21 @@ void PreferenceStore::Load() {
                                                        : std::string("values of type ") + value.type_name() +
                                                              " are not supported";
       Log::Warning(where + what);
+      return ++skipped, void();
     }
-  }
+    if (!reserved) ++ordinary;
+  };
+  // The reserved keys first, so a crowded file cannot push them out.
+  for (const auto& [key, value] : values->items())
+    if (IsReserved(key)) take(key, value);
+  for (const auto& [key, value] : values->items())
+    if (!IsReserved(key)) take(key, value);
   if (overLimit > 0) {
     Log::Warning("prefs: " + file_.string() + ": skipped " + std::to_string(overLimit) +
                  " keys beyond the limit of " + std::to_string(kMaxKeys));
+  }
+  if (skipped + overLimit > 0) {
+    keepOriginal_ = "it holds " + std::to_string(skipped + overLimit) + " entries the game cannot keep";
   }
 }
 
@@ -343,6 +426,43 @@ void PreferenceStore::MoveAside(const std::string& why) {
                " and started with empty preferences");
 }
 
+// Before the first save replaces a file the store could read only in part,
+// the file as it was gets a second name, prefs.json.damaged-<UTC time>: a hard
+// link where the file system has them (no bytes copied), else a copy.
+bool PreferenceStore::KeepOriginalAside(std::string& problem) {
+  const std::string stamp = UtcStamp();
+  for (int n = 0; n <= kMaxDamagedSuffix; ++n) {
+    const fs::path target = dir_ / (kDamagedPrefix + stamp + (n == 0 ? "" : "-" + std::to_string(n)));
+    int err = ::link(file_.c_str(), target.c_str()) == 0 ? 0 : errno;
+    if (err == EEXIST) continue;
+    if (err == ENOENT) {  // the file is gone: there is nothing left to keep
+      keepOriginal_.clear();
+      return true;
+    }
+    if (err == EPERM || err == EXDEV || err == EMLINK || err == ENOTSUP || err == EOPNOTSUPP) {
+      std::string bytes;
+      if (ReadRegularFile(file_, kMaxFileBytes, bytes, problem) != ReadResult::kRead) {
+        problem = "cannot keep " + file_.string() + " as it was: it " + problem;
+        return false;
+      }
+      err = WriteNewFile(target, bytes);
+      if (err == EEXIST) continue;
+    }
+    if (err != 0) {
+      problem = "cannot keep " + file_.string() + " as it was: " + ErrnoText(err);
+      return false;
+    }
+    int ignored = 0;
+    SyncDirectory(dir_, ignored);
+    Log::Warning("prefs: " + file_.string() + ": " + keepOriginal_ + "; kept the file as it was as " +
+                 target.string());
+    keepOriginal_.clear();
+    return true;
+  }
+  problem = "cannot keep " + file_.string() + " as it was: no free name";
+  return false;
+}
+
 bool PreferenceStore::CheckKey(const std::string& key, const char* action) const {
   if (const char* why = KeyProblem(key)) {
     Log::Error(std::string("prefs: refused to ") + action + " " + Describe(key) + ": " + why);
@@ -380,24 +500,68 @@ bool PreferenceStore::SetString(const std::string& key, const std::string& value
 }
 
 bool PreferenceStore::Store(const std::string& key, Value value) {
+  const bool reserved = IsReserved(key);
   const auto it = values_.find(key);
+  std::optional<Value> before;
   if (it == values_.end()) {
-    if (values_.size() >= kMaxKeys) {
-      Log::Error("prefs: refused to add " + Describe(key) + ": the store already holds " +
-                 std::to_string(kMaxKeys) + " keys");
-      return false;
+    if (!reserved) {
+      std::size_t ordinary = values_.size();
+      for (const auto& k : ReservedKeys()) ordinary -= values_.count(k);
+      if (ordinary >= kMaxKeys) {
+        Log::Error("prefs: refused to add " + Describe(key) + ": the store already holds " +
+                   std::to_string(kMaxKeys) + " keys");
+        return false;
+      }
     }
     values_.emplace(key, std::move(value));
   } else {
+    before = std::move(it->second);
     it->second = std::move(value);
   }
-  return Save();
+  auto undo = [&] {
+    if (before)
+      values_[key] = std::move(*before);
+    else
+      values_.erase(key);
+  };
+  std::string text;
+  if (!Encode(text)) {
+    undo();
+    return false;
+  }
+  // A file that grows past the limit could not be read back; only reserved
+  // keys may use the last part of it.
+  const std::size_t limit = reserved ? kMaxFileBytes : kMaxFileBytes - kReservedBytes;
+  if (text.size() > limit && text.size() > encodedBytes_) {
+    Log::Error("prefs: refused to set " + Describe(key) + ": the preferences would take " +
+               std::to_string(text.size()) + " bytes, more than the " + std::to_string(limit) + " they may");
+    undo();
+    return false;
+  }
+  unsaved_ = true;
+  return Write(text);
+}
+
+bool PreferenceStore::Encode(std::string& text) const {
+  try {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { values[key] = v; }, value);
+    nlohmann::json doc = nlohmann::json::object();
+    doc["format"] = kFormat;
+    doc["values"] = std::move(values);
+    text = doc.dump(2) + "\n";
+    return true;
+  } catch (const std::exception& e) {
+    Log::Error(std::string("prefs: cannot encode preferences: ") + e.what());
+    return false;
+  }
 }
 
 bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 bool PreferenceStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return false;
+  unsaved_ = true;
   return Save();
 }
 
@@ -410,68 +574,65 @@ std::vector<std::string> PreferenceStore::Keys() const {
 
 const std::filesystem::path& PreferenceStore::File() const { return file_; }
 
+bool PreferenceStore::Flush() { return !unsaved_ || Save(); }
+
+bool PreferenceStore::Save() {
+  std::string text;
+  return Encode(text) && Write(text);
+}
+
 // Writes the whole store to a temporary file, syncs it, renames it over
 // prefs.json and syncs the directory: readers (and a crash) only ever see the
 // old file or the new one.
-bool PreferenceStore::Save() {
+bool PreferenceStore::Write(const std::string& text) {
   if (!saveBlocked_.empty()) {
-    Log::Error("prefs: change kept in memory only: " + saveBlocked_);
+    SaveFailed("change kept in memory only: " + saveBlocked_);
     return false;
   }
-  std::string text;
-  try {
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { values[key] = v; }, value);
-    nlohmann::json doc = nlohmann::json::object();
-    doc["format"] = kFormat;
-    doc["values"] = std::move(values);
-    text = doc.dump(2) + "\n";
-  } catch (const std::exception& e) {
-    Log::Error(std::string("prefs: cannot encode preferences: ") + e.what());
-    return false;
-  }
-
   std::string problem;
-  if (!EnsureDirectory(dir_, problem)) {
-    Log::Error("prefs: cannot save " + file_.string() + ": " + problem);
+  if (!EnsureDirectory(dir_, problem) || (!keepOriginal_.empty() && !KeepOriginalAside(problem))) {
+    SaveFailed("cannot save " + file_.string() + ": " + problem);
     return false;
   }
   const fs::path temp = dir_ / (std::string(kTempPrefix) + std::to_string(::getpid()));
-  auto fail = [&](const std::string& what, int err) {
+  int err = WriteNewFile(temp, text);
+  if (err == EEXIST) {
+    // This process's own temporary name, left by an earlier failed write (or
+    // an earlier life of the same pid): only the name is removed, and the
+    // file is then created afresh, so nothing it pointed to is written.
     ::unlink(temp.c_str());
-    Log::Error("prefs: cannot save " + file_.string() + ": " + what + ": " + ErrnoText(err));
-    return false;
-  };
-
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) {
-    const int err = errno;
-    // Do not unlink: the name may belong to something we did not create.
-    Log::Error("prefs: cannot save " + file_.string() + ": cannot create " + temp.string() + ": " + ErrnoText(err));
+    err = WriteNewFile(temp, text);
+  }
+  if (err != 0) {
+    SaveFailed("cannot save " + file_.string() + ": cannot write " + temp.string() + ": " + ErrnoText(err));
     return false;
   }
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    const int err = errno;
-    ::close(fd);
-    return fail("cannot open " + temp.string(), err);
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = ok && std::fflush(f) == 0;
-  ok = ok && ::fsync(::fileno(f)) == 0;
-  int err = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
+  if (::rename(temp.c_str(), file_.c_str()) != 0) {
     err = errno;
-  }
-  if (!ok) return fail("cannot write " + temp.string(), err);
-  if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("cannot replace it", errno);
-  if (!SyncDirectory(dir_, err)) {
-    Log::Error("prefs: " + file_.string() + " was replaced but the directory could not be synced: " +
-               ErrnoText(err));
+    ::unlink(temp.c_str());
+    SaveFailed("cannot save " + file_.string() + ": cannot replace it: " + ErrnoText(err));
     return false;
   }
+  encodedBytes_ = text.size();
+  unsaved_ = false;
+  if (!SyncDirectory(dir_, err)) {
+    SaveFailed(file_.string() + " was replaced but the directory could not be synced: " + ErrnoText(err));
+    return false;
+  }
+  if (failing_) Log::Info("prefs: saving to " + file_.string() + " works again; everything is saved");
+  failing_ = false;
   return true;
+}
+
+// One line when saving stops working, not one per change: the game goes on
+// with the values in memory, and the next change or Flush() tries again.
+void PreferenceStore::SaveFailed(const std::string& problem) {
+  if (failing_) {
+    Log::Debug("prefs: still not saved: " + problem);
+    return;
+  }
+  failing_ = true;
+  Log::Error("prefs: " + problem + "; progress cannot be saved for now, the game goes on and saves it when it can");
 }
 
 std::filesystem::path PreferenceStore::DefaultDataDir(const std::string& overrideDir, const std::string& appName) {

@@ -11,8 +11,19 @@
 //
 // A file that cannot be read or understood is renamed aside to
 // prefs.json.damaged-<UTC time> with its bytes intact, and the store starts
-// empty. Bad input (empty, oversized or control-character keys, oversized or
-// non-UTF-8 strings) is refused with a logged error and changes nothing.
+// empty: so is one that is not a regular file (a pipe, a device, a symbolic
+// link, which is never followed) or is larger than kMaxFileBytes. A file the
+// store can read only in part (entries it cannot use, keys beyond the limit,
+// sections it does not know) loads what it can, and before the first save
+// replaces it, the file as it was is kept under the same kind of name (a
+// second link to it, or a copy), so nothing is lost. Bad input (empty,
+// oversized or control-character keys, oversized or non-UTF-8 strings) is
+// refused with a logged error and changes nothing.
+//
+// A failed save (a read-only, full or missing disk) keeps the change in
+// memory, says once that progress cannot be saved, and the next change, a
+// Flush() or the store's end writes everything again; one line tells when
+// saving works again. Nothing is written outside the data directory.
 //
 // One store per directory per process; the store is not thread-safe.
 #include <cstddef>
@@ -31,6 +42,10 @@ class PreferenceStore {
   // empty one is refused with an error and the store then lives in memory
   // only, so nothing is ever written into the working directory.
   explicit PreferenceStore(std::filesystem::path dataDir);
+  // Tries once more to save what a failed save left in memory.
+  ~PreferenceStore();
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
 
   // A value of the other type under the key reads as the default.
   int GetInt(const std::string& key, int def = 0) const;
@@ -51,7 +66,24 @@ class PreferenceStore {
   std::vector<std::string> Keys() const;
   const std::filesystem::path& File() const;
 
+  // Writes what a failed save left only in memory. True when the file holds
+  // everything (also when there was nothing to write).
+  bool Flush();
+  // True while a change has not reached the file.
+  bool Unsaved() const { return unsaved_; }
+
+  // The keys that always have room (replacing any named before), for the whole
+  // process: they count against neither the key limit nor all but the last
+  // kReservedBytes of the size limit, and they are loaded first from a file
+  // that holds more than the store keeps. The game names its own progress and
+  // settings keys before it opens a store.
+  static void ReserveKeys(std::vector<std::string> keys);
+  static bool IsReserved(const std::string& key);
+
   static constexpr std::size_t kMaxKeyBytes = 1024, kMaxStringBytes = 64 * 1024, kMaxKeys = 4096;
+  // The largest prefs.json the store reads or writes, and the part of it only
+  // reserved keys may fill.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024, kReservedBytes = 64 * 1024;
 
   // Where the game keeps its data: overrideDir if non-empty; else
   // $XDG_DATA_HOME/medivane when XDG_DATA_HOME is an absolute path (a relative
@@ -63,11 +95,16 @@ class PreferenceStore {
   using Value = std::variant<int, std::string>;
 
   void Load();
+  void LoadValues(const std::string& text);
   void RemoveStaleTemporaries();
   void MoveAside(const std::string& why);
+  bool KeepOriginalAside(std::string& problem);
   bool CheckKey(const std::string& key, const char* action) const;
   bool Store(const std::string& key, Value value);
+  bool Encode(std::string& text) const;
   bool Save();
+  bool Write(const std::string& text);
+  void SaveFailed(const std::string& problem);
 
   std::filesystem::path dir_;
   std::filesystem::path file_;
@@ -75,6 +112,12 @@ class PreferenceStore {
   // Empty while the store may write; otherwise why it must not (a relative
   // directory, or a damaged file that could not be moved out of the way).
   std::string saveBlocked_;
+  // Why the loaded file must be kept aside before it is first replaced
+  // (empty: the store carries everything it holds).
+  std::string keepOriginal_;
+  std::size_t encodedBytes_ = 0;  // the size of the file the store last wrote or loaded
+  bool unsaved_ = false;          // a change has not reached the file
+  bool failing_ = false;          // a failed save was reported and none has worked since
 };
 
 }  // namespace mv

@@ -12,6 +12,9 @@ struct MyUtils {
   static void SetInt(const std::string& key, int value);
   static std::string GetString(const std::string& key);
   static void SetString(const std::string& key, const std::string& value);
+  // True once the game's own keys are reserved in the preference store (they
+  // always have room there); done when the program starts.
+  static bool OwnKeysReserved();
 };
 
 }  // namespace medivane

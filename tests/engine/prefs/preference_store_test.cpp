@@ -42,13 +42,22 @@ bool IsDamagedName(const std::string& name, bool counterAllowed) {
 }
 
 using prefs_test::CountWithPrefix;
+using prefs_test::FillDisk;
 using prefs_test::Names;
+using prefs_test::OnTinyDisk;
+using prefs_test::RemountTiny;
 using prefs_test::ReadBytes;
 using prefs_test::ScratchDir;
 using prefs_test::Snapshot;
 using prefs_test::WriteBytes;
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+std::size_t Logged(LogLevel level) {
+  std::size_t n = 0;
+  for (const auto& e : Log::Entries()) n += e.level == level;
+  return n;
+}
 
 constexpr int kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr int kIntMax = std::numeric_limits<std::int32_t>::max();
@@ -70,11 +79,7 @@ class PreferenceStoreTest : public ::testing::Test {
     data_ = scratch_.path() / "data";
     Log::Clear();
   }
-  std::size_t Logged(LogLevel level) const {
-    std::size_t n = 0;
-    for (const auto& e : Log::Entries()) n += e.level == level;
-    return n;
-  }
+  void TearDown() override { PreferenceStore::ReserveKeys({}); }
 
   ScratchDir scratch_;
   fs::path data_;
@@ -323,9 +328,47 @@ TEST_F(PreferenceStoreTest, UnusableEntriesAreSkippedWithWarningsAndTheRestLoads
     EXPECT_TRUE(Log::Contains(std::string("'") + key + "'", LogLevel::Warning)) << key;
   EXPECT_TRUE(Log::Contains("''", LogLevel::Warning));
   EXPECT_TRUE(Log::Contains("'ctl\\x01key'", LogLevel::Warning));
-  EXPECT_EQ(Logged(LogLevel::Warning), skipped.size() + 1);
+  EXPECT_TRUE(Log::Contains("the section 'future_field'", LogLevel::Warning));
+  EXPECT_EQ(Logged(LogLevel::Warning), skipped.size() + 2);
   EXPECT_EQ(Logged(LogLevel::Error), 0u);
-  EXPECT_EQ(Names(data_), std::vector<std::string>{"prefs.json"}) << "a readable file is not damaged";
+  EXPECT_EQ(Names(data_), std::vector<std::string>{"prefs.json"}) << "a readable file is not moved aside";
+}
+
+// What the store cannot carry over is not lost: before the first save
+// replaces the file, the file as it was is kept under a damaged name.
+TEST_F(PreferenceStoreTest, AFileReadInPartIsKeptAsItWasBeforeItIsReplaced) {
+  std::string crowded = R"({"format": 1, "values": {"a": 1)";
+  for (int i = 0; i < 4096; ++i) crowded += ", \"k" + std::to_string(i) + "\": 0";
+  crowded += "}}";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"a section it does not know", R"({"format": 1, "values": {"a": 1}, "cloud": {"slot": 2}})"},
+      {"a value it cannot hold", R"({"format": 1, "values": {"a": 1, "ratio": 0.5}})"},
+      {"a key it refuses", R"({"format": 1, "values": {"a": 1, "": 3}})"},
+      {"keys beyond the limit", crowded},
+  };
+  for (const auto& [label, bytes] : cases) {
+    SCOPED_TRACE(label);
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.ok());
+    WriteBytes(scratch.path() / "prefs.json", bytes);
+    PreferenceStore store(scratch.path());
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(Names(scratch.path()), std::vector<std::string>{"prefs.json"}) << "nothing is written before a save";
+    Log::Clear();
+    ASSERT_TRUE(store.SetInt("a", 2));
+    auto names = Names(scratch.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "prefs.json");
+    EXPECT_TRUE(IsDamagedName(names[1], false)) << names[1];
+    EXPECT_EQ(ReadBytes(scratch.path() / names[1]), bytes);
+    EXPECT_TRUE(Log::Contains(names[1], LogLevel::Warning));
+    ASSERT_TRUE(store.SetInt("a", 3));
+    EXPECT_EQ(Names(scratch.path()).size(), 2u) << "one copy, not one per save";
+    Log::Clear();
+    PreferenceStore reopened(scratch.path());
+    EXPECT_EQ(reopened.GetInt("a"), 3);
+    EXPECT_EQ(Logged(LogLevel::Warning), 0u);
+  }
 }
 
 TEST_F(PreferenceStoreTest, KeyLimitHoldsForFilesAndForNewKeys) {
@@ -473,9 +516,10 @@ TEST_F(DefaultDataDirTest, FollowsOverrideThenXdgThenHome) {
 
 // ---- failing disks ----------------------------------------------------------
 
-// Saves two values, breaks the disk, and checks that a write then fails with an
-// error while the game keeps the value; once the disk is back, the old file is
-// intact and the next write saves everything held in memory.
+// Saves two values, breaks the disk, and checks that writes then fail with one
+// error between them while the game keeps the values; once the disk is back,
+// the old file is intact, a retry saves everything held in memory, and one
+// line says so.
 void ExpectFailedWriteKeepsGoing(const fs::path& dir, const std::function<void()>& breakDisk,
                                  const std::function<void()>& repairDisk) {
   PreferenceStore store(dir);
@@ -487,20 +531,36 @@ void ExpectFailedWriteKeepsGoing(const fs::path& dir, const std::function<void()
   if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
   Log::Clear();
   EXPECT_FALSE(store.SetInt("volume", 20));
-  EXPECT_TRUE(Log::Contains("cannot save", LogLevel::Error));
-  EXPECT_EQ(store.GetInt("volume"), 20);
-  EXPECT_EQ(store.GetString("name"), "Ada");
-  Log::Clear();
   EXPECT_FALSE(store.DeleteKey("name"));
-  EXPECT_TRUE(Log::Contains("cannot save", LogLevel::Error));
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.SetInt("level", i));
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(Log::Count("cannot save", LogLevel::Error), 1u) << "one line, not one per save";
+  EXPECT_EQ(Logged(LogLevel::Error), 1u);
+  EXPECT_EQ(store.GetInt("volume"), 20);
+  EXPECT_EQ(store.GetInt("level"), 4);
   EXPECT_FALSE(store.HasKey("name"));
+  EXPECT_TRUE(store.Unsaved());
   repairDisk();
 
-  EXPECT_EQ(ReadBytes(store.File()), bytesBefore);
+  EXPECT_EQ(ReadBytes(store.File()), bytesBefore) << "the file must never be left damaged";
   EXPECT_EQ(Names(dir), std::vector<std::string>{"prefs.json"}) << "no temporary file may be left behind";
+  Log::Clear();
+  ASSERT_TRUE(store.Flush()) << "a retry without a change saves what is in memory";
+  EXPECT_FALSE(store.Unsaved());
+  EXPECT_EQ(Log::Count("works again", LogLevel::Info), 1u);
+  const std::map<std::string, std::string> held{{"level", "i:4"}, {"volume", "i:20"}};
+  EXPECT_EQ(Snapshot(PreferenceStore(dir)), held);
+
+  // It fails again: that is said again, once; the next change saves it all.
+  breakDisk();
+  Log::Clear();
+  EXPECT_FALSE(store.SetInt("volume", 30));
+  EXPECT_FALSE(store.SetInt("volume", 40));
+  EXPECT_EQ(Log::Count("cannot save", LogLevel::Error), 1u);
+  repairDisk();
   ASSERT_TRUE(store.SetInt("later", 1));
   EXPECT_EQ(Snapshot(PreferenceStore(dir)),
-            (std::map<std::string, std::string>{{"later", "i:1"}, {"volume", "i:20"}}));
+            (std::map<std::string, std::string>{{"later", "i:1"}, {"level", "i:4"}, {"volume", "i:40"}}));
 }
 
 TEST_F(PreferenceStoreTest, ReadOnlyDirectory) {
@@ -605,6 +665,172 @@ TEST_F(PreferenceStoreTest, StaleTemporaryFilesAreIgnoredAndRemoved) {
   EXPECT_EQ(Snapshot(store), (std::map<std::string, std::string>{{"a", "i:1"}}));
   EXPECT_EQ(Names(data_), (std::vector<std::string>{"prefs.json", live}));
   EXPECT_EQ(Logged(LogLevel::Warning) + Logged(LogLevel::Error), 0u);
+}
+
+// ---- files that are not the store's own ----------------------------------
+
+// A pipe, a device or a link in place of prefs.json, or a file past the size
+// limit, is never read: it is moved aside as it is and the store starts
+// empty, without waiting, and without touching anything outside the directory.
+TEST_F(PreferenceStoreTest, WhatIsNoRegularFileOrTooLargeIsMovedAsideUnread) {
+  const std::string small = R"({"format": 1, "values": {"a": 1}})";
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path& file, const fs::path& outside)> make;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
+       "is not a regular file"},
+      {"a link to a file outside",
+       [&](const fs::path& f, const fs::path& out) {
+         WriteBytes(out, small);
+         fs::create_symlink(out, f);
+       },
+       "is a symbolic link"},
+      {"a link to /dev/zero", [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); },
+       "is a symbolic link"},
+      {"a dangling link", [](const fs::path& f, const fs::path& out) { fs::create_symlink(out / "gone", f); },
+       "is a symbolic link"},
+      {"one byte past 1 MiB",
+       [&](const fs::path& f, const fs::path&) { WriteBytes(f, small + std::string(1048577 - small.size(), ' ')); },
+       "is larger than 1048576 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path() / "data", outside = scratch.path() / "outside.json";
+    ASSERT_TRUE(fs::create_directories(dir));
+    c.make(dir / "prefs.json", outside);
+    if (HasFatalFailure()) return;
+    const auto kindBefore = fs::symlink_status(dir / "prefs.json").type();
+    const std::string outsideBefore = ReadBytes(outside);
+    Log::Clear();
+
+    PreferenceStore store(dir);
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_TRUE(Log::Contains(c.why, LogLevel::Warning));
+    auto names = Names(dir);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(IsDamagedName(names[0], false)) << names[0];
+    EXPECT_EQ(fs::symlink_status(dir / names[0]).type(), kindBefore) << "moved aside as it was";
+    ASSERT_TRUE(store.SetInt("b", 2));
+    EXPECT_EQ(fs::symlink_status(store.File()).type(), fs::file_type::regular);
+    EXPECT_EQ(ReadBytes(outside), outsideBefore) << "nothing outside the data directory is written";
+    EXPECT_EQ(Snapshot(PreferenceStore(dir)), (std::map<std::string, std::string>{{"b", "i:2"}}));
+  }
+  // Exactly at the limit the file is read.
+  WriteBytes((fs::create_directories(data_), data_ / "prefs.json"), small + std::string(1048576 - small.size(), ' '));
+  EXPECT_EQ(PreferenceStore(data_).GetInt("a"), 1);
+}
+
+// Names in the data directory that lead elsewhere are replaced, never written
+// through: prefs.json and the store's temporary file as links (symbolic or
+// hard) to a file outside.
+TEST_F(PreferenceStoreTest, NothingOutsideTheDataDirectoryIsEverWritten) {
+  const std::string temp = "prefs.json.tmp-" + std::to_string(::getpid());
+  struct Case {
+    const char* label;
+    std::string name;
+    bool hard;
+  };
+  const std::vector<Case> cases = {
+      {"temporary name as a symbolic link", temp, false},
+      {"temporary name as a hard link", temp, true},
+      {"prefs.json as a hard link", "prefs.json", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.ok());
+    const fs::path dir = scratch.path() / "data", outside = scratch.path() / "outside.json";
+    const std::string keep = R"({"format": 1, "values": {"outside": 1}})";
+    WriteBytes(outside, keep);
+    PreferenceStore store(dir);
+    ASSERT_TRUE(store.SetInt("a", 1));
+    fs::remove(dir / c.name);
+    if (c.hard)
+      fs::create_hard_link(outside, dir / c.name);
+    else
+      fs::create_symlink(outside, dir / c.name);
+
+    ASSERT_TRUE(store.SetInt("a", 2));
+    ASSERT_TRUE(store.SetInt("a", 3));
+    EXPECT_EQ(ReadBytes(outside), keep);
+    EXPECT_EQ(fs::symlink_status(store.File()).type(), fs::file_type::regular);
+    EXPECT_EQ(PreferenceStore(dir).GetInt("a"), 3);
+  }
+}
+
+// ---- the game's own keys always have room ---------------------------------
+
+TEST_F(PreferenceStoreTest, ReservedKeysHaveRoomInACrowdedStore) {
+  PreferenceStore::ReserveKeys({"level_1_unlock", "keysound"});
+  json values = json::object();
+  char name[16];
+  for (int i = 0; i < 5000; ++i) {  // sorts before the game's keys
+    std::snprintf(name, sizeof name, "a%04d", i);
+    values[name] = i;
+  }
+  values["level_1_unlock"] = 1;
+  ASSERT_TRUE(fs::create_directories(data_));
+  WriteBytes(data_ / "prefs.json", json{{"format", 1}, {"values", values}}.dump());
+
+  PreferenceStore store(data_);
+  EXPECT_EQ(store.GetInt("level_1_unlock"), 1) << "loaded before the crowd";
+  EXPECT_EQ(store.Keys().size(), 4097u);
+  EXPECT_TRUE(store.SetInt("keysound", 1));
+  EXPECT_FALSE(store.SetInt("zzz", 1)) << "other keys still meet the limit";
+  EXPECT_EQ(CountWithPrefix(data_, "prefs.json.damaged-"), 1u) << "the 904 keys it dropped are kept aside";
+
+  PreferenceStore reopened(data_);
+  EXPECT_EQ(reopened.GetInt("level_1_unlock"), 1);
+  EXPECT_EQ(reopened.GetInt("keysound"), 1);
+  EXPECT_EQ(reopened.Keys().size(), 4098u);
+}
+
+TEST_F(PreferenceStoreTest, TheFileNeverGrowsPastWhatTheStoreCanReadBack) {
+  PreferenceStore::ReserveKeys({"player_name"});
+  const std::string big(60 * 1024, 'x');
+  PreferenceStore store(data_);
+  int stored = 0;
+  while (stored < 40 && store.SetString("note" + std::to_string(stored), big)) ++stored;
+  EXPECT_EQ(stored, 15) << "15 notes of 60 KiB fit in the 960 KiB left to ordinary keys";
+  EXPECT_TRUE(Log::Contains("refused to set 'note15'", LogLevel::Error));
+  EXPECT_FALSE(store.HasKey("note15"));
+  EXPECT_TRUE(store.SetString("note0", "shorter")) << "a change that shrinks the file always fits";
+  EXPECT_TRUE(store.SetString("note0", big)) << "and one back to the size it had";
+  EXPECT_TRUE(store.SetString("player_name", big)) << "a reserved key may use the last 64 KiB";
+  EXPECT_LE(fs::file_size(store.File()), 1048576u);
+  EXPECT_EQ(PreferenceStore(data_).Keys().size(), 16u);
+}
+
+// ---- a disk that fails under the running game ------------------------------
+
+TEST_F(PreferenceStoreTest, ReadOnlyDisk) {
+  OnTinyDisk(data_, 64 * 1024, [&] {
+    ExpectFailedWriteKeepsGoing(
+        data_, [&] { ASSERT_TRUE(RemountTiny(data_, true)); }, [&] { ASSERT_TRUE(RemountTiny(data_, false)); });
+  });
+}
+
+TEST_F(PreferenceStoreTest, FullDisk) {
+  OnTinyDisk(data_, 64 * 1024, [&] {
+    const fs::path filler = data_ / "filler";
+    ExpectFailedWriteKeepsGoing(
+        data_, [&] { ASSERT_TRUE(FillDisk(filler)); }, [&] { fs::remove(filler); });
+  });
+}
+
+TEST_F(PreferenceStoreTest, DataDirectoryRemovedWhileRunning) {
+  PreferenceStore store(data_);
+  ASSERT_TRUE(store.SetInt("volume", 80));
+  fs::remove_all(data_);
+  Log::Clear();
+  ASSERT_TRUE(store.SetInt("level", 2)) << "the directory is made again";
+  EXPECT_EQ(Logged(LogLevel::Error), 0u);
+  EXPECT_EQ(Snapshot(PreferenceStore(data_)), (std::map<std::string, std::string>{{"level", "i:2"}, {"volume", "i:80"}}));
 }
 
 }  // namespace
