@@ -1,6 +1,12 @@
 #include "engine/platform/analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -59,33 +65,116 @@ std::string JsonLinesAnalyticsSink::Line(const AnalyticsEvent& e) {
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+JsonLinesAnalyticsSink::~JsonLinesAnalyticsSink() { Close(); }
+
 void JsonLinesAnalyticsSink::Fail(const std::string& why) {
   ++failures_;
   if (reported_) return;
   reported_ = true;
-  Log::Error("analytics: events are not being saved: " + why + " (the game goes on)");
+  Log::Error("analytics: events are not being saved: " + why + " (the game goes on; the newest " +
+             std::to_string(kMaxHeld) + " are kept in memory)");
 }
 
-bool JsonLinesAnalyticsSink::Open(const fs::path& file) {
-  if (out_.is_open()) out_.close();
-  out_.clear();
+void JsonLinesAnalyticsSink::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   open_.clear();
+}
+
+// Opens the file for appending: only a regular file with no other name, so
+// nothing outside the data directory is ever written through it, and without
+// waiting on a pipe.
+bool JsonLinesAnalyticsSink::Open(const fs::path& file) {
+  Close();
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   if (ec) {
     Fail("cannot create " + file.parent_path().string() + ": " + ec.message());
     return false;
   }
-  out_.open(file, std::ios::out | std::ios::app | std::ios::binary);
-  if (!out_.is_open()) {
-    Fail("cannot open " + file.string());
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY,
+                        0644);
+  if (fd < 0) {
+    const int err = errno;
+    Fail(file.string() + (err == ELOOP ? std::string(" is a symbolic link (not followed)")
+                                       : ": cannot open it: " + std::string(std::strerror(err))));
     return false;
   }
+  struct stat st{};
+  std::string problem;
+  if (::fstat(fd, &st) != 0)
+    problem = std::string(": cannot read what it is: ") + std::strerror(errno);
+  else if (!S_ISREG(st.st_mode))
+    problem = " is not a regular file";
+  else if (st.st_nlink > 1)
+    problem = " has another name (a hard link) that may lie outside the data directory";
+  if (!problem.empty()) {
+    ::close(fd);
+    Fail(file.string() + problem);
+    return false;
+  }
+  fd_ = fd;
   open_ = file;
+  size_ = static_cast<std::uint64_t>(st.st_size);
+  dev_ = static_cast<std::uint64_t>(st.st_dev);
+  ino_ = static_cast<std::uint64_t>(st.st_ino);
+  return true;
+}
+
+// False when the name no longer leads to the open file (removed or renamed).
+bool JsonLinesAnalyticsSink::StillNamed(const fs::path& file) const {
+  struct stat st{};
+  return ::lstat(file.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_dev) == dev_ &&
+         static_cast<std::uint64_t>(st.st_ino) == ino_;
+}
+
+// Writes the held lines in order, each whole or not at all, and starts a new
+// file when one would pass the size bound.
+bool JsonLinesAnalyticsSink::WriteHeld(const fs::path& file) {
+  while (!pending_.empty()) {
+    const std::string& line = pending_.front();
+    if (size_ > 0 && size_ + line.size() > kMaxFileBytes) {
+      Close();
+      fs::path older = file;
+      older += ".1";
+      if (::rename(file.c_str(), older.c_str()) != 0) {
+        Fail("cannot move " + file.string() + " aside when full: " + std::strerror(errno));
+        return false;
+      }
+      if (!Open(file)) return false;
+    }
+    std::size_t done = 0;
+    int err = 0;
+    while (done < line.size() && err == 0) {
+      const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
+      if (n > 0)
+        done += static_cast<std::size_t>(n);
+      else if (n < 0 && errno != EINTR)
+        err = errno;
+      else if (n == 0)
+        err = EIO;
+    }
+    if (err != 0) {
+      // A cut line would spoil the file: take back what went out of it.
+      if (done > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+      }
+      Close();  // and start afresh with the next event
+      Fail("cannot write " + file.string() + ": " + std::strerror(err));
+      return false;
+    }
+    size_ += line.size();
+    pending_.pop_front();
+    ++written_;
+  }
   return true;
 }
 
 void JsonLinesAnalyticsSink::Log(const AnalyticsEvent& e) {
+  if (pending_.size() >= kMaxHeld) {
+    pending_.pop_front();
+    ++dropped_;
+  }
+  pending_.push_back(Line(e) + "\n");
   fs::path file;
   try {
     file = source_ ? source_() : fs::path();
@@ -97,18 +186,8 @@ void JsonLinesAnalyticsSink::Log(const AnalyticsEvent& e) {
     Fail("there is no data directory");
     return;
   }
-  if ((file != open_ || !out_.is_open()) && !Open(file)) return;
-  const std::string line = Line(e) + "\n";
-  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-  out_.flush();
-  if (!out_) {
-    // Start afresh with the next event: the stream may be stuck in its error state.
-    out_.close();
-    open_.clear();
-    Fail("cannot write " + file.string());
-    return;
-  }
-  ++written_;
+  if ((file != open_ || fd_ < 0 || !StillNamed(file)) && !Open(file)) return;
+  if (!WriteHeld(file)) return;
   reported_ = false;
 }
 

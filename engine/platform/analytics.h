@@ -15,13 +15,20 @@
 // without a name is refused with a logged error, bad UTF-8 is replaced, and a
 // file that cannot be written is reported once.
 //
+// The file is bounded: when it would pass 1 MiB it becomes analytics.jsonl.1
+// (replacing the one before) and a new file is started, so the two never hold
+// more than 2 MiB, some 12,000 events of the usual size, however long the game
+// is played. Only a regular file with no other name is appended to: a symbolic
+// link, a pipe or a hard link in its place is refused (never followed out of
+// the data directory), and events that cannot be written are held in memory
+// (the newest 256) and written once the file can be.
+//
 // Everything here runs on the main thread.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,9 +54,10 @@ class AnalyticsSink {
 
 // One JSON object per line, appended to a file. The file is opened on the
 // first event (its directory created if need be) and kept open; when the
-// path changes (another engine with another data directory) the new file is
-// opened. After a failed write the sink reports once, then keeps trying
-// quietly, and reports again only after a write has succeeded in between.
+// path changes (another engine with another data directory), or the file is
+// removed or renamed under it, the file named now is opened. After a failed
+// write the sink reports once, then keeps trying quietly, and reports again
+// only after a write has succeeded in between.
 class JsonLinesAnalyticsSink : public AnalyticsSink {
  public:
   using PathSource = std::function<std::filesystem::path()>;
@@ -61,21 +69,37 @@ class JsonLinesAnalyticsSink : public AnalyticsSink {
   // Writes to analytics.jsonl in the data directory of the running engine.
   static std::unique_ptr<JsonLinesAnalyticsSink> InDataDirectory();
 
+  ~JsonLinesAnalyticsSink() override;
+  JsonLinesAnalyticsSink(const JsonLinesAnalyticsSink&) = delete;
+  JsonLinesAnalyticsSink& operator=(const JsonLinesAnalyticsSink&) = delete;
+
   void Log(const AnalyticsEvent& e) override;
   std::uint64_t linesWritten() const { return written_; }
+  // Events that could not be written when they were logged.
   std::uint64_t failures() const { return failures_; }
+  // Events waiting in memory for the file, and those given up on.
+  std::size_t held() const { return pending_.size(); }
+  std::uint64_t dropped() const { return dropped_; }
 
   static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024, kMaxHeld = 256;
   // The line for one event (without the newline).
   static std::string Line(const AnalyticsEvent& e);
 
  private:
   bool Open(const std::filesystem::path& file);
+  void Close();
+  bool StillNamed(const std::filesystem::path& file) const;
+  bool WriteHeld(const std::filesystem::path& file);
   void Fail(const std::string& why);
 
   PathSource source_;
   std::filesystem::path open_;
-  std::ofstream out_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;            // bytes in the open file
+  std::uint64_t dev_ = 0, ino_ = 0;   // which file it is
+  std::deque<std::string> pending_;  // lines not written yet, oldest first
+  std::uint64_t dropped_ = 0;
   std::uint64_t written_ = 0;
   std::uint64_t failures_ = 0;
   bool reported_ = false;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/prefs/prefs_test_support.h"
 #include "support/engine_fixture.h"
 
 namespace mv {
@@ -186,11 +189,15 @@ TEST_F(AnalyticsTest, AFileThatCannotBeWrittenIsReportedOnceAndTheOtherSinksGoOn
   EXPECT_EQ(sink->linesWritten(), 0u);
   EXPECT_EQ(recorder->size(), 5u);
 
-  // Once the way is clear the events are written again; a later failure is reported anew.
+  // Once the way is clear the held events are written first, in order.
   std::filesystem::remove(blocker);
   Analytics::LogEvent("LevelProgression", "Completed", "Level1");
-  EXPECT_EQ(sink->linesWritten(), 1u);
-  EXPECT_EQ(ReadLines(blocker / "analytics.jsonl").size(), 1u);
+  EXPECT_EQ(sink->linesWritten(), 6u);
+  EXPECT_EQ(sink->held(), 0u);
+  const auto lines = ReadLines(blocker / "analytics.jsonl");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(nlohmann::json::parse(lines[0]).at("value"), "Level0");
+  EXPECT_EQ(nlohmann::json::parse(lines[5]).at("parameter"), "Completed");
 }
 
 TEST_F(AnalyticsTest, AFileThatFailsAfterOpeningIsReportedOnce) {
@@ -210,6 +217,115 @@ TEST_F(AnalyticsTest, WithoutADataDirectoryEventsStillReachTheRecorder) {
   nowhere.Log({"E", "p", "v", wall_, 0, 0});
   EXPECT_EQ(Log::Count("there is no data directory", LogLevel::Error), 1u);
   EXPECT_EQ(nowhere.failures(), 2u);
+}
+
+// ---- what stands in the file's place, and a failing disk ---------------------
+
+AnalyticsEvent Numbered(int i, std::size_t valueBytes = 0) {
+  return {"LevelProgression", "Started", std::to_string(i) + std::string(valueBytes, '.'), At(0), 0, 0};
+}
+
+// A link, a pipe or a directory in place of analytics.jsonl is never written
+// through or waited on: refused with one line, the events held in memory and
+// written, in order, once a plain file can take them.
+TEST_F(AnalyticsTest, WhatIsNoPlainFileOfItsOwnIsRefusedAndTheEventsAreHeld) {
+  const auto outside = dataDir() / "outside.txt";
+  struct Case {
+    const char* label;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+      {"a symbolic link out", [&](const auto& f) { std::filesystem::create_symlink(outside, f); }, "symbolic link"},
+      {"a hard link out", [&](const auto& f) { std::filesystem::create_hard_link(outside, f); }, "hard link"},
+      {"a pipe", [](const auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "cannot open it"},
+      {"a directory", [](const auto& f) { std::filesystem::create_directory(f); }, "cannot open it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ofstream(outside, std::ios::trunc) << "keep";
+    const auto dir = dataDir() / "d";
+    std::filesystem::create_directories(dir);
+    const auto f = dir / JsonLinesAnalyticsSink::kFileName;
+    c.make(f);
+    JsonLinesAnalyticsSink sink(f);
+    Log::Clear();
+    for (int i = 0; i < 3; ++i) sink.Log(Numbered(i));
+    EXPECT_EQ(Log::Count("analytics: events are not being saved", LogLevel::Error), 1u);
+    EXPECT_TRUE(Log::Contains(c.why, LogLevel::Error));
+    EXPECT_EQ(sink.held(), 3u);
+    EXPECT_EQ(ReadAll(outside), "keep");
+
+    std::filesystem::remove(f);
+    sink.Log(Numbered(3));
+    const auto lines = ReadLines(f);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(nlohmann::json::parse(lines[i]).at("value"), std::to_string(i));
+    EXPECT_EQ(ReadAll(outside), "keep");
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST_F(AnalyticsTest, HeldEventsAreTheNewest256) {
+  JsonLinesAnalyticsSink nowhere(JsonLinesAnalyticsSink::PathSource([] { return std::filesystem::path(); }));
+  for (int i = 0; i < 300; ++i) nowhere.Log(Numbered(i));
+  EXPECT_EQ(nowhere.held(), 256u);
+  EXPECT_EQ(nowhere.dropped(), 44u);
+}
+
+// At 1 MiB the file becomes analytics.jsonl.1 and a new one starts, so the two
+// never hold more than 2 MiB; no event between them is lost or cut.
+TEST_F(AnalyticsTest, TheFileIsBoundedByRotatingAt1MiB) {
+  JsonLinesAnalyticsSink sink(file());
+  constexpr int kEvents = 700;  // about 2.9 MiB of lines of some 4.2 KB
+  for (int i = 0; i < kEvents; ++i) sink.Log(Numbered(i, 4096));
+  auto older = file();
+  older += ".1";
+  ASSERT_TRUE(std::filesystem::exists(older));
+  EXPECT_LE(std::filesystem::file_size(file()), 1048576u);
+  EXPECT_LE(std::filesystem::file_size(older), 1048576u);
+  std::vector<std::string> lines = ReadLines(older);
+  for (const auto& l : ReadLines(file())) lines.push_back(l);
+  ASSERT_GT(lines.size(), 400u) << "the two files hold close to 2 MiB";
+  const int first = kEvents - static_cast<int>(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string value = nlohmann::json::parse(lines[i]).at("value");
+    EXPECT_EQ(value.substr(0, value.find('.')), std::to_string(first + static_cast<int>(i))) << i;
+  }
+  EXPECT_EQ(sink.linesWritten(), static_cast<std::uint64_t>(kEvents));
+}
+
+TEST_F(AnalyticsTest, AFileRemovedWhileRunningIsStartedAgain) {
+  JsonLinesAnalyticsSink sink(file());
+  sink.Log(Numbered(0));
+  std::filesystem::remove(file());
+  sink.Log(Numbered(1));
+  const auto lines = ReadLines(file());
+  ASSERT_EQ(lines.size(), 1u) << "the event went into the removed file";
+  EXPECT_EQ(nlohmann::json::parse(lines[0]).at("value"), "1");
+}
+
+TEST_F(AnalyticsTest, AFullDiskLeavesNoCutLineAndTheEventsFollowWhenThereIsRoom) {
+  const auto disk = dataDir() / "disk";
+  prefs_test::OnTinyDisk(disk, 64 * 1024, [&] {
+    const auto f = disk / JsonLinesAnalyticsSink::kFileName;
+    JsonLinesAnalyticsSink sink(f);
+    sink.Log(Numbered(0));
+    ASSERT_TRUE(prefs_test::FillDisk(disk / "filler"));
+    Log::Clear();
+    for (int i = 1; i <= 4; ++i) sink.Log(Numbered(i, 6000));
+    EXPECT_EQ(Log::Count("analytics: events are not being saved", LogLevel::Error), 1u);
+    EXPECT_EQ(sink.held(), 4u);
+    for (const auto& line : ReadLines(f)) EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded());
+    std::filesystem::remove(disk / "filler");
+    sink.Log(Numbered(5));
+    const auto lines = ReadLines(f);
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+      const std::string value = nlohmann::json::parse(lines[i]).at("value");
+      EXPECT_EQ(value.substr(0, value.find('.')), std::to_string(i));
+    }
+  });
 }
 
 TEST(AnalyticsRecorderTest, KeepsTheNewestEventsAndCountsByFields) {
