@@ -545,7 +545,8 @@ bool PreferenceStore::Store(const std::string& key, Value value) {
 bool PreferenceStore::Encode(std::string& text) const {
   try {
     nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : values_) std::visit([&](const auto& v) { values[key] = v; }, value);
+    // No structured binding here: clang 14 (the fuzz build) cannot capture one in a lambda.
+    for (const auto& entry : values_) std::visit([&](const auto& v) { values[entry.first] = v; }, entry.second);
     nlohmann::json doc = nlohmann::json::object();
     doc["format"] = kFormat;
     doc["values"] = std::move(values);
