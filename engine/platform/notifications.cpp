@@ -1,13 +1,16 @@
 #include "engine/platform/notifications.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
@@ -27,6 +30,14 @@ constexpr int kFormat = 1;
 constexpr std::size_t kMaxScheduled = 64;
 constexpr std::size_t kMaxChannels = 32;
 constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+// What a stored schedule may hold. The game writes nothing outside these, so
+// a file that does was changed by something else and reads as damaged (kept
+// aside for a look) rather than as a reminder at a time nobody asked for.
+constexpr std::int64_t kLatestFireMs = 7258118400000;   // 2200-01-01T00:00:00Z
+constexpr std::int64_t kMaxRepeatSeconds = 366 * 86400;  // a reminder a year apart at most
+constexpr std::int64_t kMaxId = std::numeric_limits<int>::max();
+constexpr std::size_t kMaxVibrationSteps = 64;
+constexpr std::int64_t kMaxVibrationStepMs = 60000;
 
 std::int64_t ToMs(WallTime t) { return std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count(); }
 WallTime FromMs(std::int64_t ms) { return WallTime(std::chrono::duration_cast<WallTime::duration>(milliseconds(ms))); }
@@ -53,18 +64,71 @@ nlohmann::json ChannelToJson(const NotificationChannel& c) {
           {"vibrationPattern", c.vibrationPattern}};
 }
 
+// The whole number `v` if it lies from lo to hi, else an exception naming
+// `what`. Only JSON integers count: 1e300 or 2.5 is no id, no time and no
+// interval, and a value beyond the range would overflow the clock arithmetic.
+std::int64_t WholeValue(const nlohmann::json& v, const std::string& what, std::int64_t lo, std::int64_t hi) {
+  bool fits = false;
+  std::int64_t n = 0;
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    fits = hi >= 0 && u <= static_cast<std::uint64_t>(hi);
+    if (fits) n = static_cast<std::int64_t>(u);
+  } else if (v.is_number_integer()) {
+    n = v.get<std::int64_t>();
+    fits = true;
+  }
+  if (!fits || n < lo || n > hi)
+    throw std::runtime_error(what + " is " + v.dump() + ", not a whole number from " + std::to_string(lo) + " to " +
+                             std::to_string(hi));
+  return n;
+}
+
+std::int64_t WholeNumber(const nlohmann::json& j, const char* key, std::int64_t lo, std::int64_t hi) {
+  return WholeValue(j.at(key), "\"" + std::string(key) + "\"", lo, hi);
+}
+
+// Why a channel may not be kept, or an empty string.
+std::string ChannelProblem(const NotificationChannel& c) {
+  if (c.id.empty()) return "a channel needs an id";
+  if (c.importance < 0 || c.importance > 5)
+    return "channel '" + c.id + "' has importance " + std::to_string(c.importance) + " (0 to 5 allowed)";
+  if (c.vibrationPattern.size() > kMaxVibrationSteps)
+    return "channel '" + c.id + "' has a vibration pattern of more than " + std::to_string(kMaxVibrationSteps) +
+           " steps";
+  for (const auto ms : c.vibrationPattern)
+    if (ms < 0 || ms > kMaxVibrationStepMs)
+      return "channel '" + c.id + "' has a vibration step of " + std::to_string(ms) + " ms (0 to " +
+             std::to_string(kMaxVibrationStepMs) + " allowed)";
+  return {};
+}
+
+// Why a notification may not be scheduled, or an empty string.
+std::string TimingProblem(const Notification& n) {
+  if (n.repeatInterval.count() < 0) return "a negative repeat interval";
+  if (n.repeatInterval.count() > kMaxRepeatSeconds) return "a repeat interval of more than 366 days";
+  const auto ms = std::chrono::duration_cast<milliseconds>(n.fireTime.time_since_epoch()).count();
+  if (ms < 0 || ms > kLatestFireMs) return "a fire time before 1970 or after 2199";
+  return {};
+}
+
 NotificationChannel ChannelFromJson(const nlohmann::json& j) {
   NotificationChannel c;
   c.id = j.at("id").get<std::string>();
   c.name = j.at("name").get<std::string>();
   c.description = j.at("description").get<std::string>();
-  c.importance = j.at("importance").get<int>();
+  c.importance = static_cast<int>(WholeNumber(j, "importance", 0, 5));
   c.canBypassDnd = j.at("canBypassDnd").get<bool>();
   c.canShowBadge = j.at("canShowBadge").get<bool>();
   c.enableLights = j.at("enableLights").get<bool>();
   c.enableVibration = j.at("enableVibration").get<bool>();
-  c.vibrationPattern = j.at("vibrationPattern").get<std::vector<std::int64_t>>();
-  if (c.id.empty()) throw std::runtime_error("a channel without an id");
+  const nlohmann::json& pattern = j.at("vibrationPattern");
+  if (!pattern.is_array()) throw std::runtime_error("\"vibrationPattern\" is not a list");
+  if (pattern.size() > kMaxVibrationSteps)
+    throw std::runtime_error("a vibration pattern of more than " + std::to_string(kMaxVibrationSteps) + " steps");
+  for (const auto& step : pattern)
+    c.vibrationPattern.push_back(WholeValue(step, "a vibration step", 0, kMaxVibrationStepMs));
+  if (std::string why = ChannelProblem(c); !why.empty()) throw std::runtime_error(why);
   return c;
 }
 
@@ -83,16 +147,16 @@ nlohmann::json ScheduledToJson(const ScheduledNotification& s) {
 
 ScheduledNotification ScheduledFromJson(const nlohmann::json& j) {
   ScheduledNotification s;
-  s.id = j.at("id").get<int>();
+  // The highest id leaves room for the next one.
+  s.id = static_cast<int>(WholeNumber(j, "id", 1, kMaxId - 1));
   s.channel = j.at("channel").get<std::string>();
   Notification& n = s.notification;
   n.title = j.at("title").get<std::string>();
   n.text = j.at("text").get<std::string>();
   n.smallIcon = j.at("smallIcon").get<std::string>();
   n.largeIcon = j.at("largeIcon").get<std::string>();
-  n.fireTime = FromMs(j.at("fireTimeMs").get<std::int64_t>());
-  n.repeatInterval = seconds(j.at("repeatSeconds").get<std::int64_t>());
-  if (n.repeatInterval.count() < 0) throw std::runtime_error("a negative repeat interval");
+  n.fireTime = FromMs(WholeNumber(j, "fireTimeMs", 0, kLatestFireMs));
+  n.repeatInterval = seconds(WholeNumber(j, "repeatSeconds", 0, kMaxRepeatSeconds));
   return s;
 }
 
@@ -203,43 +267,74 @@ const NotificationChannel* NotificationSchedule::FindChannel(std::string_view id
   return nullptr;
 }
 
-ScheduleRead ReadNotificationFile(const fs::path& file, NotificationSchedule& out, std::string& error) {
+bool ParseNotificationSchedule(std::string_view text, NotificationSchedule& out, std::string& error) {
   out = NotificationSchedule{};
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return ScheduleRead::Missing;
-  const auto size = fs::file_size(file, ec);
-  if (ec) {
-    error = "cannot read its size: " + ec.message();
-    return ScheduleRead::Damaged;
-  }
-  if (size > kMaxFileBytes) {
-    error = "it is larger than 1 MiB";
-    return ScheduleRead::Damaged;
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open it";
-    return ScheduleRead::Damaged;
-  }
-  std::stringstream buf;
-  buf << in.rdbuf();
   try {
-    const nlohmann::json doc = nlohmann::json::parse(buf.str());
+    const nlohmann::json doc = nlohmann::json::parse(text);
     if (!doc.is_object()) throw std::runtime_error("not a JSON object");
-    if (doc.at("format").get<int>() != kFormat) throw std::runtime_error("unknown format");
+    const nlohmann::json& format = doc.at("format");
+    if (!format.is_number_integer() || format.get<std::int64_t>() != kFormat)
+      throw std::runtime_error("unknown format " + format.dump());
     NotificationSchedule s;
-    s.nextId = doc.at("nextId").get<int>();
-    for (const auto& c : doc.at("channels")) s.channels.push_back(ChannelFromJson(c));
-    for (const auto& n : doc.at("scheduled")) s.scheduled.push_back(ScheduledFromJson(n));
-    if (s.nextId < 1) s.nextId = 1;
+    // A nextId below 1 (an old or hand-made file) starts the ids again at 1.
+    const std::int64_t nextId = WholeNumber(doc, "nextId", std::numeric_limits<int>::min(), kMaxId);
+    s.nextId = static_cast<int>(std::max<std::int64_t>(1, nextId));
+    const nlohmann::json& channels = doc.at("channels");
+    const nlohmann::json& scheduled = doc.at("scheduled");
+    if (!channels.is_array() || !scheduled.is_array())
+      throw std::runtime_error("\"channels\" or \"scheduled\" is not a list");
+    if (channels.size() > kMaxChannels)
+      throw std::runtime_error("more than " + std::to_string(kMaxChannels) + " channels");
+    if (scheduled.size() > kMaxScheduled)
+      throw std::runtime_error("more than " + std::to_string(kMaxScheduled) + " scheduled notifications");
+    for (const auto& c : channels) s.channels.push_back(ChannelFromJson(c));
+    for (const auto& n : scheduled) s.scheduled.push_back(ScheduledFromJson(n));
     for (const auto& n : s.scheduled)
-      if (n.id >= s.nextId) s.nextId = n.id + 1;
+      if (n.id >= s.nextId) s.nextId = n.id + 1;  // ids are below kMaxId: no overflow
     out = std::move(s);
-    return ScheduleRead::Ok;
+    return true;
   } catch (const std::exception& e) {
     error = e.what();
+    return false;
+  }
+}
+
+ScheduleRead ReadNotificationFile(const fs::path& file, NotificationSchedule& out, std::string& error) {
+  out = NotificationSchedule{};
+  // Non-blocking, so a FIFO in its place cannot hold the game; only a regular
+  // file is read, and never more than the cap.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return ScheduleRead::Missing;
+    error = std::string("cannot open it: ") + std::strerror(errno);
     return ScheduleRead::Damaged;
   }
+  std::string text;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    error = std::string("cannot read it: ") + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "it is not a regular file";
+  } else {
+    char buf[16 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = std::string("cannot read it: ") + std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+      if (text.size() > kMaxFileBytes) {
+        error = "it is larger than 1 MiB";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (!error.empty()) return ScheduleRead::Damaged;
+  return ParseNotificationSchedule(text, out, error) ? ScheduleRead::Ok : ScheduleRead::Damaged;
 }
 
 // ---- the stored service ----------------------------------------------------------------
@@ -289,13 +384,8 @@ void StoredNotificationService::CancelAllNotifications() {
 }
 
 bool StoredNotificationService::RegisterChannel(const NotificationChannel& channel) {
-  if (channel.id.empty()) {
-    Log::Error("notifications: a channel needs an id; not registered");
-    return false;
-  }
-  if (channel.importance < 0 || channel.importance > 5) {
-    Log::Error("notifications: channel '" + channel.id + "' has importance " + std::to_string(channel.importance) +
-               " (0 to 5 allowed); not registered");
+  if (const std::string why = ChannelProblem(channel); !why.empty()) {
+    Log::Error("notifications: " + why + "; not registered");
     return false;
   }
   NotificationSchedule s;
@@ -321,8 +411,8 @@ int StoredNotificationService::SendNotification(const Notification& n, std::stri
                "' not scheduled");
     return 0;
   }
-  if (n.repeatInterval.count() < 0) {
-    Log::Error("notifications: a negative repeat interval; notification '" + n.title + "' not scheduled");
+  if (const std::string why = TimingProblem(n); !why.empty()) {
+    Log::Error("notifications: " + why + "; notification '" + n.title + "' not scheduled");
     return 0;
   }
   if (s.scheduled.size() >= kMaxScheduled) {
@@ -331,7 +421,16 @@ int StoredNotificationService::SendNotification(const Notification& n, std::stri
     return 0;
   }
   ScheduledNotification entry;
-  entry.id = s.nextId++;
+  const auto used = [&](int id) {
+    return std::any_of(s.scheduled.begin(), s.scheduled.end(), [&](const auto& e) { return e.id == id; });
+  };
+  int id = s.nextId;
+  if (id >= kMaxId || used(id)) {
+    // Every id has been handed out once (a very old schedule): the lowest free one is used again.
+    for (id = 1; used(id);) ++id;
+  }
+  entry.id = id;
+  s.nextId = id + 1;
   entry.channel = std::string(channelId);
   entry.notification = n;
   s.scheduled.push_back(entry);

@@ -21,6 +21,13 @@
 // and the schedule starts empty; bad requests (an unknown channel, a negative
 // repeat) are refused with a logged error. Nothing here throws.
 //
+// The numbers have ranges, the same for a request and for the file: a fire
+// time from 1970 to 2199, a repeat of 0 to 366 days, ids from 1 to
+// 2147483646, importance 0 to 5, at most 64 vibration steps of 0 to 60000 ms.
+// A file with a number outside them (or a fraction where a whole number
+// belongs) is damaged: the game never writes one, and reading it any other
+// way would put a reminder at a time nobody asked for.
+//
 // Everything here runs on the main thread.
 #include <chrono>
 #include <cstdint>
@@ -134,8 +141,12 @@ struct Notifications {
 
 // Reading and showing a stored schedule without changing it.
 enum class ScheduleRead { Ok, Missing, Damaged };
-// Reads `file`; `error` says what is wrong with a damaged one.
+// Reads `file`; `error` says what is wrong with a damaged one. Only a
+// regular file of at most 1 MiB is read (a FIFO or a device is damaged).
 ScheduleRead ReadNotificationFile(const std::filesystem::path& file, NotificationSchedule& out, std::string& error);
+// Reads the text of a schedule file; false, with what is wrong in `error`,
+// when it is damaged.
+bool ParseNotificationSchedule(std::string_view text, NotificationSchedule& out, std::string& error);
 // A readable description: channel, title, text, icons, next firing in local
 // time and in UTC, and the repeat of every scheduled notification, or a line
 // saying that nothing is scheduled.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -159,6 +161,13 @@ TEST_F(NotificationsTest, BadRequestsAreRefusedWithAnErrorAndChangeNothing) {
   NotificationChannel tooLoud = Reminders();
   tooLoud.id = "loud";
   tooLoud.importance = 9;
+  NotificationChannel longBuzz = Reminders();
+  longBuzz.id = "buzz";
+  longBuzz.vibrationPattern = {0, 60001};
+  Notification rare = Daily("rare", kNoon);
+  rare.repeatInterval = hours(24 * 367);
+  Notification early = Daily("early", At(-1));
+  Notification late = Daily("late", At(7258118400001));  // just after 2200-01-01
   const struct {
     const char* what;
     std::function<bool()> attempt;
@@ -169,6 +178,10 @@ TEST_F(NotificationsTest, BadRequestsAreRefusedWithAnErrorAndChangeNothing) {
       {"negative repeat", [&] { return svc.SendNotification(backwards, "reminders") != 0; }, "negative repeat"},
       {"channel without id", [&] { return svc.RegisterChannel(nameless); }, "a channel needs an id"},
       {"importance out of range", [&] { return svc.RegisterChannel(tooLoud); }, "importance 9"},
+      {"vibration step too long", [&] { return svc.RegisterChannel(longBuzz); }, "vibration step of 60001 ms"},
+      {"repeat over a year", [&] { return svc.SendNotification(rare, "reminders") != 0; }, "more than 366 days"},
+      {"before 1970", [&] { return svc.SendNotification(early, "reminders") != 0; }, "before 1970"},
+      {"after 2199", [&] { return svc.SendNotification(late, "reminders") != 0; }, "after 2199"},
   };
   const std::string before = ReadAll(file());
   for (const auto& c : cases) {
@@ -208,6 +221,8 @@ TEST_F(NotificationsTest, ADamagedFileIsMovedAsideIntactAndTheScheduleStartsEmpt
       R"({"format": 2, "nextId": 1, "channels": [], "scheduled": []})",
       R"({"format": 1, "nextId": 1, "channels": [], "scheduled": [{"id": "one"}]})",
       R"({"format": 1, "nextId": 1, "channels": [{"id": ""}], "scheduled": []})",
+      R"({"format": 1, "nextId": 1, "channels": [], "scheduled": [{"id": 2147483647, "channel": "r", "title": "",
+          "text": "", "smallIcon": "", "largeIcon": "", "fireTimeMs": 0, "repeatSeconds": 0}]})",
   };
   for (const char* text : damaged) {
     for (const auto& e : std::filesystem::directory_iterator(dataDir())) std::filesystem::remove(e.path());
@@ -229,6 +244,107 @@ TEST_F(NotificationsTest, ADamagedFileIsMovedAsideIntactAndTheScheduleStartsEmpt
     EXPECT_GT(svc.SendNotification(Daily("fresh", kNoon), "reminders"), 0) << text;
     EXPECT_EQ(StoredNotificationService(file()).Schedule().scheduled.size(), 1u) << text;
   }
+}
+
+// One stored notification with the given JSON numbers (as text, so that
+// values no C++ integer holds can be written).
+std::string OneScheduled(const std::string& id, const std::string& fireTimeMs, const std::string& repeatSeconds,
+                         const std::string& channelExtra = "") {
+  return R"({"format": 1, "nextId": 1, "channels": [{"id": "reminders", "name": "R", "description": "",
+             "importance": 4, "canBypassDnd": false, "canShowBadge": false, "enableLights": false,
+             "enableVibration": false, "vibrationPattern": [)" +
+         channelExtra + R"(]}],
+           "scheduled": [{"id": )" +
+         id + R"(, "channel": "reminders", "title": "t", "text": "x", "smallIcon": "a", "largeIcon": "b",
+             "fireTimeMs": )" +
+         fireTimeMs + R"(, "repeatSeconds": )" + repeatSeconds + "}]}";
+}
+
+TEST(NotificationFileTest, NumbersOutsideTheirRangesMakeTheFileDamagedAndSayWhich) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"far future", OneScheduled("3", "9223372036854775807", "0"), "\"fireTimeMs\" is 9223372036854775807"},
+      {"very negative", OneScheduled("3", "-9223372036854775808", "0"), "\"fireTimeMs\" is -9223372036854775808"},
+      {"beyond 64 bits", OneScheduled("3", "18446744073709551615", "0"), "\"fireTimeMs\""},
+      {"year 2200", OneScheduled("3", "7258118400001", "0"), "\"fireTimeMs\""},
+      {"before 1970", OneScheduled("3", "-1", "0"), "\"fireTimeMs\" is -1"},
+      {"a fraction of a millisecond", OneScheduled("3", "1741089600000.5", "0"), "\"fireTimeMs\""},
+      {"huge repeat", OneScheduled("3", "1741089600000", "9223372036854775807"), "\"repeatSeconds\""},
+      {"a repeat over a year", OneScheduled("3", "1741089600000", "31622401"), "\"repeatSeconds\" is 31622401"},
+      {"1e300 seconds", OneScheduled("3", "1741089600000", "1e300"), "\"repeatSeconds\""},
+      {"the last id", OneScheduled("2147483647", "1741089600000", "0"), "\"id\" is 2147483647"},
+      {"id zero", OneScheduled("0", "1741089600000", "0"), "\"id\" is 0"},
+      {"id 1e300", OneScheduled("1e300", "1741089600000", "0"), "\"id\""},
+      {"vibration 1e300", OneScheduled("3", "1741089600000", "0", "1e300"), "a vibration step is"},
+      {"vibration below 0", OneScheduled("3", "1741089600000", "0", "-5"), "a vibration step is -5"},
+      {"nextId beyond int",
+       R"({"format": 1, "nextId": 4294967296, "channels": [], "scheduled": []})", "\"nextId\" is 4294967296"},
+      {"importance 1e300", R"({"format": 1, "nextId": 1, "scheduled": [], "channels": [{"id": "r", "name": "",
+          "description": "", "importance": 1e300, "canBypassDnd": false, "canShowBadge": false,
+          "enableLights": false, "enableVibration": false, "vibrationPattern": []}]})", "\"importance\""},
+      {"format 1e300", R"({"format": 1e300, "nextId": 1, "channels": [], "scheduled": []})", "unknown format"},
+  };
+  for (const auto& c : cases) {
+    NotificationSchedule s;
+    s.nextId = 99;
+    std::string error;
+    EXPECT_FALSE(ParseNotificationSchedule(c.text, s, error)) << c.what;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    EXPECT_TRUE(s.scheduled.empty() && s.channels.empty() && s.nextId == 1) << c.what << ": nothing half-read";
+  }
+}
+
+TEST(NotificationFileTest, TheEdgesOfEachRangeAreRead) {
+  NotificationSchedule s;
+  std::string error;
+  ASSERT_TRUE(ParseNotificationSchedule(OneScheduled("2147483646", "7258118399999", "31622400", "0, 60000"), s, error))
+      << error;
+  ASSERT_EQ(s.scheduled.size(), 1u);
+  EXPECT_EQ(s.scheduled[0].id, 2147483646);
+  EXPECT_EQ(s.nextId, 2147483647);
+  EXPECT_EQ(s.scheduled[0].notification.fireTime, At(7258118399999));
+  EXPECT_EQ(s.scheduled[0].notification.repeatInterval, hours(24 * 366));
+  EXPECT_EQ(s.channels.at(0).vibrationPattern, (std::vector<std::int64_t>{0, 60000}));
+  ASSERT_TRUE(ParseNotificationSchedule(OneScheduled("1", "0", "0"), s, error)) << error;
+  EXPECT_EQ(s.scheduled.at(0).notification.fireTime, At(0));
+}
+
+TEST(NotificationFileTest, AFarFutureReminderIsShownAheadNotAsFiredIn1969) {
+  NotificationSchedule s;
+  std::string error;
+  ASSERT_TRUE(ParseNotificationSchedule(OneScheduled("5", "7258118399000", "86400"), s, error)) << error;
+  const std::string text = DescribeNotificationSchedule(s, kNoon);
+  EXPECT_NE(text.find("2199-12-31T23:59:59Z UTC"), std::string::npos) << text;
+  EXPECT_EQ(text.find("fired at"), std::string::npos) << text;
+  EXPECT_EQ(text.find("1969"), std::string::npos) << text;
+}
+
+TEST_F(NotificationsTest, AfterTheLastIdTheLowestFreeOneIsUsedAgain) {
+  std::ofstream(file(), std::ios::binary) << OneScheduled("2147483646", "1741089600000", "0");
+  StoredNotificationService svc(file());
+  EXPECT_EQ(svc.SendNotification(Daily("next", kNoon), "reminders"), 1);
+  EXPECT_EQ(svc.SendNotification(Daily("and next", kNoon), "reminders"), 2);
+  const auto s = svc.Schedule();
+  ASSERT_EQ(s.scheduled.size(), 3u);
+  EXPECT_EQ(s.scheduled[0].id, 2147483646);
+  EXPECT_FALSE(Log::Contains("is damaged", LogLevel::Error));
+}
+
+TEST_F(NotificationsTest, AFifoOrADeviceInPlaceOfTheFileIsDamagedAndNeverWaitedOn) {
+  ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+  NotificationSchedule s;
+  std::string error;
+  EXPECT_EQ(ReadNotificationFile(file(), s, error), ScheduleRead::Damaged);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  std::ostringstream out, err;
+  EXPECT_EQ(PrintNotificationSchedule(dataDir(), out, err, "medivane"), 1);
+  EXPECT_NE(err.str().find("not a regular file"), std::string::npos) << err.str();
+  error.clear();
+  EXPECT_EQ(ReadNotificationFile("/dev/zero", s, error), ScheduleRead::Damaged);
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 TEST_F(NotificationsTest, WithoutADataDirectoryTheScheduleLivesInMemory) {
