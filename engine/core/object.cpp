@@ -5,11 +5,6 @@ namespace {
 std::vector<std::uint32_t> g_free;
 }
 
-std::vector<std::uint32_t>& ObjectRegistry::Generations() {
-  static std::vector<std::uint32_t> g{0};  // slot 0 stays unused
-  return g;
-}
-
 Handle ObjectRegistry::Allocate() {
   auto& g = Generations();
   if (!g_free.empty()) {

@@ -30,7 +30,12 @@ class ObjectRegistry {
   static std::size_t LiveCount();
 
  private:
-  static std::vector<std::uint32_t>& Generations();
+  // Inline, so that the per-frame loops that ask Alive of every routine and
+  // tween pay no call for it.
+  static std::vector<std::uint32_t>& Generations() {
+    static std::vector<std::uint32_t> g{0};  // slot 0 stays unused
+    return g;
+  }
 };
 
 class Object {
