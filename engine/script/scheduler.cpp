@@ -130,6 +130,7 @@ void RoutineRunner::Reserve(std::size_t n) {
   cold_.reserve(n);
   free_.reserve(n);
   stopped_.reserve(n);
+  started_.reserve(n);
   nextFrame_.reserve(n);
   due_.reserve(n);
   game_.Reserve(n);
@@ -149,17 +150,21 @@ std::uint32_t RoutineRunner::Acquire() {
   const std::size_t cap = slots_.capacity();
   free_.reserve(cap);
   stopped_.reserve(cap);
+  started_.reserve(cap);
   return slot;
 }
 
 std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view label) {
   if (!r.valid() || r.done()) return 0;
+  // Ids whose low bits are 0 are skipped: 0 marks a slot that is not live.
+  if (static_cast<std::uint32_t>(nextId_) == 0) ++nextId_;
   const std::uint64_t id = nextId_++;
   const std::uint32_t slot = Acquire();
   Slot& s = slots_[slot];
   s.routine = std::move(r);
   s.ownerHandle = owner.handle();
   s.id = id;
+  s.live = static_cast<std::uint32_t>(id);
   s.frame = Time::frameCount();
   s.stopped = false;
   cold_[slot] = Cold{&owner, label};
@@ -169,10 +174,11 @@ std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view
   Step(slot);
   --depth_;
   const bool finished = slots_[slot].routine.done();
+  // It goes on in a later frame than this one: filed when a later tick begins.
   if (finished)
     Release(slot);
   else if (!slots_[slot].stopped)
-    File(slot);
+    started_.push_back({0.0, slot, static_cast<std::uint32_t>(id)});
   if (depth_ == 0 && !stopped_.empty()) Sweep();
   return finished ? 0 : id;
 }
@@ -211,6 +217,7 @@ void RoutineRunner::Release(std::uint32_t slot) {
   Routine r = std::move(slots_[slot].routine);
   Slot& s = slots_[slot];
   s.id = 0;
+  s.live = 0;
   s.stopped = false;
   s.ownerHandle = {};
   cold_[slot] = Cold{};
@@ -225,6 +232,7 @@ void RoutineRunner::MarkStopped(std::uint32_t slot) {
   Slot& s = slots_[slot];
   if (s.stopped) return;
   s.stopped = true;
+  s.live = 0;
   stopped_.push_back(slot);
 }
 
@@ -263,13 +271,11 @@ void RoutineRunner::Sweep() {
 }
 
 void RoutineRunner::DropStale() {
-  const std::size_t queued = nextFrame_.size() + game_.size() + real_.size();
+  const std::size_t queued = nextFrame_.size() + started_.size() + game_.size() + real_.size();
   if (stale_ < 64 || stale_ * 2 < queued) return;
-  auto over = [this](const Waiting& w) {
-    const std::uint64_t id = slots_[w.slot].id;
-    return id == 0 || static_cast<std::uint32_t>(id) != w.seq;
-  };
+  auto over = [this](const Waiting& w) { return slots_[w.slot].live != w.seq; };
   std::erase_if(nextFrame_, over);
+  std::erase_if(started_, over);
   game_.DropIf(over);
   real_.DropIf(over);
   stale_ = 0;
@@ -280,6 +286,19 @@ void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame
   ++depth_;
   // This frame's routines: every one waiting for a frame, and the waits that
   // are over. Later filings go to the queues, for a later frame.
+  // Routines started in an earlier frame join the queues; those of this frame wait.
+  if (!started_.empty()) {
+    std::size_t keep = 0;
+    for (const Waiting& w : started_) {
+      const Slot& s = slots_[w.slot];
+      if (s.live != w.seq) continue;  // stopped since
+      if (s.frame >= frame)
+        started_[keep++] = w;
+      else
+        File(w.slot);
+    }
+    started_.resize(keep);
+  }
   due_.clear();
   due_.swap(nextFrame_);
   game_.TakeDue(gameTime + kEps, due_);
@@ -290,17 +309,12 @@ void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame
   if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
   for (std::size_t i = 0; i < due_.size(); ++i) {
     const std::uint32_t slot = due_[i].slot;
-    Slot& s = slots_[slot];
-    if (static_cast<std::uint32_t>(s.id) != due_[i].seq || s.id == 0 || s.stopped) continue;  // ended or stopped since it was filed
+    const Slot& s = slots_[slot];
+    if (s.live != due_[i].seq) continue;  // ended or stopped since it was filed
     if (!ObjectRegistry::Alive(s.ownerHandle)) {
       MarkStopped(slot);
       continue;
     }
-    if (s.frame >= frame) {  // started in this frame: it goes on in a later one
-      File(slot);
-      continue;
-    }
-    s.frame = frame;
     Step(slot);
     const Slot& after = slots_[slot];
     if (after.routine.done())

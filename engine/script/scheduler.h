@@ -106,9 +106,10 @@ class RoutineRunner {
   struct Slot {  // read on every resume
     Routine routine;
     Handle ownerHandle{};
-    std::uint64_t id = 0;     // 0: free
-    std::uint64_t frame = 0;  // the frame it last ran in: it runs again in a later one
+    std::uint32_t live = 0;   // the low bits of its id while it may be resumed; 0 once stopped or free
     bool stopped = false;
+    std::uint64_t id = 0;     // 0: free
+    std::uint64_t frame = 0;  // the frame it started in
   };
   struct Cold {
     Behaviour* owner = nullptr;
@@ -127,6 +128,8 @@ class RoutineRunner {
   std::vector<Cold> cold_;
   std::vector<std::uint32_t> free_;
   std::vector<Waiting> nextFrame_;  // in the order they were filed
+  // Started since the last tick began: filed when a tick of a later frame begins.
+  std::vector<Waiting> started_;
   WaitQueue game_, real_;
   std::vector<Waiting> due_;        // the routines of the frame being run
   std::vector<std::uint32_t> stopped_;  // destroyed once no routine is running
