@@ -3,6 +3,8 @@
 //   tween_start_<N>/{ours,tweeny}   start N tweens (each replacing the one
 //                                   before) and take their first step
 //   tween_update_<N>/{ours,tweeny}  advance N running tweens by one frame
+//   tween_update_<N>/floor          the same frame as a bare loop over arrays
+//                                   (N = 1k, 10k, 64k)
 //   tween_chain_1k/ours             1,000 one-frame tweens, each completion
 //                                   starting the next (no peer)
 // Both sides compute the eased position of every tween and write it into the
@@ -12,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -160,6 +163,67 @@ void TweenChainOurs(benchmark::State& st, std::size_t n) {
   if (w.tweens().requestCount() != n) st.SkipWithError("the chains broke");
 }
 
+// ---- the floor ----------------------------------------------------------------
+
+// The least the update can do: a hand-written loop over arrays of the running
+// tweens' numbers (start, 1/duration, from, to, object) that computes the same
+// eased positions (easeOutExpo with its exact ends) and writes the same
+// transforms, with no bookkeeping at all.
+struct FloorTweens {
+  std::vector<double> start, invDuration;
+  std::vector<float> fromX, fromY, fromZ, toX, toY, toZ;
+  std::vector<mv::GameObject*> objects;
+
+  void Begin(const World& w, int round, double now, double duration) {
+    const auto& objs = w.objects();
+    const std::size_t n = objs.size();
+    start.assign(n, now);
+    invDuration.assign(n, 1.0 / duration);
+    fromX.resize(n), fromY.resize(n), fromZ.resize(n), toX.resize(n), toY.resize(n), toZ.resize(n);
+    objects = objs;
+    for (std::size_t i = 0; i < n; ++i) {
+      const mv::Vec3 from = objs[i]->transform.position(), to = World::Target(i, round);
+      fromX[i] = from.x, fromY[i] = from.y, fromZ[i] = from.z;
+      toX[i] = to.x, toY[i] = to.y, toZ[i] = to.z;
+    }
+  }
+  void Step(double now) {
+    const std::size_t n = objects.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const float t = static_cast<float>((now - start[i]) * invDuration[i]);
+      const float k = t >= 1.f ? 1.f : t > 0.f ? 1.f - std::exp2(-10.f * t) : 0.f;
+      objects[i]->transform.SetPosition(
+          {fromX[i] + (toX[i] - fromX[i]) * k, fromY[i] + (toY[i] - fromY[i]) * k, fromZ[i] + (toZ[i] - fromZ[i]) * k});
+    }
+  }
+};
+
+void TweenUpdateFloor(benchmark::State& st, std::size_t n) {
+  World w(n);
+  FloorTweens f;
+  int round = 0;
+  double now = 0;
+  f.Begin(w, round++, now, kLongTween);
+  for (int i = 0; i < 10; ++i) f.Step(now += kFrame);
+  std::uint64_t allocations = 0;
+  std::uint64_t before = mv::bench::Allocations();
+  int frame = 10;
+  for (auto _ : st) {
+    if (++frame == kFramesPerRound) {
+      st.PauseTiming();
+      allocations += mv::bench::Allocations() - before;
+      now = 0;
+      f.Begin(w, round++, now, kLongTween);
+      frame = 0;
+      before = mv::bench::Allocations();
+      st.ResumeTiming();
+    }
+    f.Step(now += kFrame);
+  }
+  allocations += mv::bench::Allocations() - before;
+  Report(st, n, allocations);
+}
+
 // ---- tweeny ---------------------------------------------------------------------
 
 #ifdef MEDIVANE_HAVE_TWEENY
@@ -239,6 +303,8 @@ void Register() {
     benchmark::RegisterBenchmark((start + "/tweeny").c_str(), TweenStartTweeny, s.n)->Unit(benchmark::kMicrosecond);
 #endif
     benchmark::RegisterBenchmark((update + "/ours").c_str(), TweenUpdateOurs, s.n)->Unit(benchmark::kMicrosecond);
+    if (s.n >= 1000)
+      benchmark::RegisterBenchmark((update + "/floor").c_str(), TweenUpdateFloor, s.n)->Unit(benchmark::kMicrosecond);
 #ifdef MEDIVANE_HAVE_TWEENY
     benchmark::RegisterBenchmark((update + "/tweeny").c_str(), TweenUpdateTweeny, s.n)->Unit(benchmark::kMicrosecond);
 #endif

@@ -55,6 +55,13 @@ void Write(GameObject& g, TweenKind kind, bool local, Vec3 v) {
   }
 }
 
+// Evaluate(Ease::OutExpo, t), exact ends included, without the curve switch.
+inline float OutExpo(float t) {
+  if (!(t > 0.f)) return 0.f;
+  if (t >= 1.f) return 1.f;
+  return 1.f - std::exp2(-10.f * t);
+}
+
 Vec3 Mix(Vec3 a, Vec3 b, float k) { return {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, a.z + (b.z - a.z) * k}; }
 
 const char* KindName(TweenKind k) {
@@ -110,7 +117,7 @@ void TweenSystem::Tick(double gameNow, double unscaledNow) {
   // Running tweens first, so that a request starting now reads values of this
   // moment; then the requests that start, which take their first step at once.
   UpdateRunning(gameNow, unscaledNow, 0);
-  const std::size_t started = running_.size();
+  const std::size_t started = runs_.size();
   StartWaiting(gameNow, unscaledNow);
   UpdateRunning(gameNow, unscaledNow, started);
   RunCompletions();
@@ -127,7 +134,7 @@ void TweenSystem::Reserve(std::size_t requests, std::size_t objects) {
   done_.reserve(requests);
   free_.reserve(requests);
   waiting_.reserve(requests);
-  running_.reserve(requests);
+  runs_.reserve(requests);
   finished_.reserve(requests);
   objects_.reserve(objects);
 }
@@ -177,7 +184,7 @@ TweenHandle TweenSystem::Request(GameObject* obj, TweenKind kind, bool local, Ve
     const std::size_t cap = hot_.capacity();
     free_.reserve(cap);
     waiting_.reserve(cap);
-    running_.reserve(cap);
+    runs_.reserve(cap);
     finished_.reserve(cap);
   }
   PerObject& po = Track(*obj);
@@ -213,7 +220,11 @@ bool TweenSystem::Valid(TweenHandle h) const {
 void TweenSystem::Retire(std::uint32_t slot) {
   Hot& h = hot_[slot];
   if (h.state != State::Waiting && h.state != State::Running) return;
-  if (h.state == State::Running) --runningLive_;
+  if (h.state == State::Running) {
+    --runningLive_;
+    runs_[h.run].over = true;
+    h.run = kNone;
+  }
   if (h.handle.index < objects_.size()) {
     PerObject& po = objects_[h.handle.index];
     if (po.generation == h.handle.generation) {
@@ -297,7 +308,23 @@ void TweenSystem::StartWaiting(double gameNow, double unscaledNow) {
     h.state = State::Running;
     ++runningLive_;
     po.running[static_cast<int>(h.kind)] = slot;
-    running_.push_back(slot);
+    h.run = static_cast<std::uint32_t>(runs_.size());
+    Run& r = runs_.emplace_back();
+    r.start = h.start;
+    r.duration = h.duration;
+    r.invDuration = h.invDuration;
+    r.from = h.from;
+    r.to = h.to;
+    r.obj = h.obj;
+    r.handle = h.handle;
+    r.slot = slot;
+    r.ease = h.ease;
+    r.kind = h.kind;
+    r.local = h.local;
+    r.unscaled = h.unscaled;
+    r.usual = h.ease == Ease::OutExpo && h.kind == TweenKind::Move && !h.local;
+    r.linked = !h.link.IsNull();
+    r.over = false;
   }
   waiting_.resize(w);
 }
@@ -310,32 +337,40 @@ Vec3 TweenSystem::ValueAt(const Hot& h, double clock) {
 
 void TweenSystem::UpdateRunning(double gameNow, double unscaledNow, std::size_t begin) {
   std::size_t w = begin;
-  const std::size_t n = running_.size();
-  std::uint32_t* run = running_.data();
+  const std::size_t n = runs_.size();
+  Run* runs = runs_.data();
   for (std::size_t i = begin; i < n; ++i) {
-    const std::uint32_t slot = run[i];
-    Hot& h = hot_[slot];
-    if (h.state != State::Running) {  // replaced or cancelled
+    const Run& r = runs[i];
+    const std::uint32_t slot = r.slot;
+    if (r.over) {  // replaced or cancelled
       Free(slot);
       continue;
     }
-    if (ObjectGone(h.obj, h.handle) || LinkGone(h.link)) {
+    if (ObjectGone(r.obj, r.handle) || (r.linked && LinkGone(hot_[slot].link))) {
       Retire(slot);
       Free(slot);
       continue;
     }
-    const double elapsed = (h.unscaled ? unscaledNow : gameNow) - h.start;
-    if (elapsed + kEps >= h.duration) {
-      Write(*h.obj, h.kind, h.local, h.to);  // exactly the target
+    const double elapsed = (r.unscaled ? unscaledNow : gameNow) - r.start;
+    if (elapsed + kEps >= r.duration) {
+      Write(*r.obj, r.kind, r.local, r.to);  // exactly the target
       Retire(slot);
       finished_.push_back(slot);
       continue;
     }
-    const float k = Evaluate(h.ease, static_cast<float>(elapsed * h.invDuration));
-    Write(*h.obj, h.kind, h.local, Mix(h.from, h.to, k));
-    run[w++] = slot;
+    const float t = static_cast<float>(elapsed * r.invDuration);
+    if (r.usual) {
+      r.obj->transform.SetPosition(Mix(r.from, r.to, OutExpo(t)));
+    } else {
+      Write(*r.obj, r.kind, r.local, Mix(r.from, r.to, Evaluate(r.ease, t)));
+    }
+    if (w != i) {  // closes the gap left by the ones that ended
+      runs[w] = r;
+      hot_[slot].run = static_cast<std::uint32_t>(w);
+    }
+    ++w;
   }
-  running_.resize(w);
+  runs_.resize(w);
 }
 
 void TweenSystem::RunCompletions() {
@@ -378,7 +413,9 @@ void TweenSystem::SetOnComplete(TweenHandle h, TweenCallback fn) {
 
 void TweenSystem::SetLink(TweenHandle h, const Object* owner) {
   if (!Active(h)) return;
-  hot_[h.slot()].link = owner ? owner->handle() : Handle{};
+  Hot& hot = hot_[h.slot()];
+  hot.link = owner ? owner->handle() : Handle{};
+  if (hot.state == State::Running) runs_[hot.run].linked = !hot.link.IsNull();
 }
 
 bool TweenSystem::Active(TweenHandle h) const {

@@ -87,6 +87,27 @@ class TweenSystem : public EngineSystem {
     bool local = false;
     bool unscaled = false;
     State state = State::Free;
+    std::uint32_t run = kNone;  // its entry in runs_ while running
+  };
+  // What the update loop reads of a running tween, one entry after another
+  // in the order they run: the numbers of the curve, the object, and flags
+  // that let the usual tween (easeOutExpo, a world-space move, no link) go
+  // through without asking anything else.
+  struct Run {
+    double start = 0;
+    double duration = 0;
+    double invDuration = 0;
+    Vec3 from{}, to{};
+    GameObject* obj = nullptr;
+    Handle handle{};
+    std::uint32_t slot = 0;
+    Ease ease = Ease::OutExpo;
+    TweenKind kind = TweenKind::Move;
+    bool local = false;
+    bool unscaled = false;
+    bool usual = true;     // easeOutExpo, world-space move
+    bool linked = false;   // its link is to be checked
+    bool over = false;     // replaced or cancelled: let go at the next update
   };
   struct Cold {
     double madeGame = 0, madeUnscaled = 0;  // the clocks when requested
@@ -151,7 +172,7 @@ class TweenSystem : public EngineSystem {
   std::vector<TweenCallback> done_;
   std::vector<std::uint32_t> free_;
   std::vector<std::uint32_t> waiting_;
-  std::vector<std::uint32_t> running_;
+  std::vector<Run> runs_;
   std::vector<std::uint32_t> finished_;
   std::vector<PerObject> objects_;
   std::size_t live_ = 0;         // waiting or running

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -425,6 +426,34 @@ TEST_F(RequestsTest, ALinkedOwnerThatIsGoneStopsTheTween) {
   EXPECT_EQ(fired, 0);
   EXPECT_FALSE(Tween::IsTweening(tool));
   EXPECT_LT(tool->transform.position().x, 100.f) << "it stopped where it was";
+}
+
+TEST_F(RequestsTest, CancellingOrLinkingOneTweenAfterOthersEndedTouchesOnlyThatOne) {
+  // The short ones end first; the long ones go on, and each is then reached
+  // by its own handle.
+  std::vector<GameObject*> objs;
+  std::vector<mv::TweenHandle> handles;
+  for (int i = 0; i < 6; ++i) {
+    objs.push_back(Make("t" + std::to_string(i)));
+    handles.push_back(Tween::Move(objs.back(), {100, 0, 0}, i % 2 == 0 ? 0.1 : 1.0).Ease(Ease::Linear));
+  }
+  GameObject* ownerObj = Make("manager");
+  Owner* owner = ownerObj->AddComponent<Owner>();
+  Frames(12);  // 0.2 s: tweens 0, 2 and 4 are over
+  EXPECT_EQ(tweens().runningCount(), 3u);
+  handles[3].Cancel();
+  handles[5].Link(owner);
+  engine().Destroy(ownerObj);
+  const float stopped3 = objs[3]->transform.position().x;
+  Frames(3);
+  const float stopped5 = objs[5]->transform.position().x;
+  Frames(60);
+  EXPECT_EQ(objs[3]->transform.position().x, stopped3);
+  EXPECT_EQ(objs[5]->transform.position().x, stopped5);
+  EXPECT_LT(stopped5, 100.f);
+  EXPECT_EQ(objs[1]->transform.position(), (Vec3{100, 0, 0}));
+  for (int i : {0, 2, 4}) EXPECT_EQ(objs[i]->transform.position(), (Vec3{100, 0, 0})) << i;
+  EXPECT_EQ(tweens().runningCount(), 0u);
 }
 
 // ---- completions that start tweens -------------------------------------------------------
