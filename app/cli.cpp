@@ -49,7 +49,7 @@ std::string Usage() {
          "                         prints a summary, exits 1 if the game logged an unexpected error\n"
          "Running:\n"
          "  --headless             no window and no sound; fixed frame step, as fast as possible\n"
-         "  --speed X              game clock speed factor (default 1)\n"
+         "  --speed X              game clock speed factor, 0.01 to 100 (default 1)\n"
          "  --quit-after SECONDS   quit after this much time\n"
          "  --screenshot S:FILE    save a PNG after S seconds (repeatable)\n"
          "  --record FILE          record the pointer events to FILE\n"
@@ -124,8 +124,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
         return fail("--monkey: '" + v + "' is not a number of events (a whole number, 1 or more)");
       o.monkey = static_cast<std::uint64_t>(n);
     } else if (a == "--speed") {
-      if (!value(v) || !ToDouble(v, o.speed) || o.speed <= 0 || o.speed > 100)
-        return fail("--speed needs a factor above 0 and at most 100");
+      // A hundredth to a hundred times the real pace: slower hardly moves, faster steps past what the game must see.
+      if (!value(v) || !ToDouble(v, o.speed) || o.speed < 0.01 || o.speed > 100)
+        return fail("--speed needs a factor from 0.01 to 100");
     } else if (a == "--quit-after") {
       if (!value(v) || !ToDouble(v, o.quitAfter) || o.quitAfter < 0)
         return fail("--quit-after needs a number of seconds (0 or more)");

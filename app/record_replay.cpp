@@ -1,10 +1,15 @@
 #include "app/record_replay.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
-#include "app/runner.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -12,6 +17,13 @@ namespace medivane::app {
 namespace {
 
 constexpr const char* kMagic = "medivane-recording";
+// A recording is read whole; an hour of real-clock play is a few megabytes.
+constexpr std::size_t kMaxRecordingBytes = 64u << 20;
+
+std::string FrameTooLate(std::string_view frame) {
+  return "frame " + std::string(frame) + " is beyond the last frame a replay may reach (" +
+         std::to_string(kMaxReplayFrames) + ")";
+}
 
 template <class T>
 std::string Num(T v) {
@@ -82,8 +94,10 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
           if (!Parse(v, out.header.seed)) return fail("bad seed '" + std::string(v) + "'");
           haveSeed = true;
         } else if (k == "step") {
-          if (!Parse(v, out.header.step) || out.header.step < 0 || out.header.step > 1)
-            return fail("bad step '" + std::string(v) + "' (0 to 1 seconds)");
+          // 0 is the real clock; a fixed step is never shorter than the slowest --speed makes it.
+          if (!Parse(v, out.header.step) || out.header.step < 0 || out.header.step > 1 ||
+              (out.header.step > 0 && out.header.step < kMinReplayStep))
+            return fail("bad step '" + std::string(v) + "' (0 for the real clock, or 0.0001 to 1 seconds)");
           haveStep = true;
         } else if (k == "patient" || k == "gameplay") {
           int x = 0;
@@ -107,6 +121,7 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
       if (w.size() != 5) return fail("a sample line is 'p FRAME D|M|U X Y'");
       RecordedSample s;
       if (!Parse(w[1], frame) || frame == 0) return fail("bad frame number '" + std::string(w[1]) + "'");
+      if (frame > kMaxReplayFrames) return fail(FrameTooLate(w[1]));
       if (w[2] == "D")
         s.sample.action = mv::PointerAction::Down;
       else if (w[2] == "M")
@@ -124,6 +139,7 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
     } else if (w[0] == "t") {
       double dt = 0;
       if (w.size() != 3 || !Parse(w[1], frame) || frame == 0) return fail("a step line is 't FRAME SECONDS'");
+      if (frame > kMaxReplayFrames) return fail(FrameTooLate(w[1]));
       if (!Parse(w[2], dt) || dt < 0 || dt > 1) return fail("bad step '" + std::string(w[2]) + "' (0 to 1 seconds)");
       if (out.header.step > 0) return fail("a fixed-step recording has no step lines");
       if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes after frame " + std::to_string(lastFrame));
@@ -132,6 +148,7 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
       out.steps.emplace_back(frame, dt);
     } else if (w[0] == "end") {
       if (w.size() != 2 || !Parse(w[1], frame)) return fail("the end line is 'end FRAME'");
+      if (frame > kMaxReplayFrames) return fail(FrameTooLate(w[1]));
       if (frame < lastFrame) return fail("the end frame " + std::to_string(frame) + " is before frame " + std::to_string(lastFrame));
       out.endFrame = frame;
       out.hasEnd = true;
@@ -147,29 +164,43 @@ bool ParseRecording(const std::string& text, Recording& out, std::string& error)
 }
 
 bool ReadRecording(const std::filesystem::path& file, Recording& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read " + file.string();
+  // Non-blocking, so a FIFO cannot hold the program; only a regular file is
+  // read, and never more than the cap (/dev/zero has no end).
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = "cannot read " + file.string() + ": " + std::strerror(errno);
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string why;
-  if (!ParseRecording(ss.str(), out, why)) {
+  std::string text, why;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    why = std::string("cannot read it: ") + std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "not a regular file";
+  } else {
+    char buf[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::string("cannot read it: ") + std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      text.append(buf, static_cast<std::size_t>(n));
+      if (text.size() > kMaxRecordingBytes) {
+        why = "larger than 64 MiB, too large for a recording";
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  if (why.empty()) ParseRecording(text, out, why);  // sets `why` on a bad file
+  if (!why.empty()) {
     error = file.string() + ": " + why;
     return false;
   }
   return true;
-}
-
-RecordingHeader HeaderFor(const Options& o, double step) {
-  RecordingHeader h;
-  h.seed = o.seed;
-  h.step = step;
-  h.scene = StartSceneFor(o);
-  h.patient = o.patient;
-  h.gameplay = o.gameplay;
-  return h;
 }
 
 bool ApplyReplayHeader(Options& o, std::string& error) {
@@ -260,12 +291,18 @@ double InputSession::FrameStep(double live) {
 
 bool InputSession::Finished() const { return replaying_ && mv::Time::frameCount() >= lastFrame_; }
 
-void InputSession::Finish() {
-  if (!out_.is_open()) return;
+bool InputSession::Finish() {
+  if (!out_.is_open()) return !writeFailed_;
   mv::PointerQueue::SetListener(nullptr, nullptr);
   out_ << "end " << mv::Time::frameCount() << '\n';
   out_.close();
-  if (!out_) mv::Log::Error("Writing the recording " + outPath_.string() + " failed");
+  if (!out_ || writeFailed_) {
+    writeFailed_ = true;
+    mv::Log::Error("Writing the recording " + outPath_.string() + " failed; it was not saved");
+    return false;
+  }
+  mv::Log::Info("Recording saved to " + outPath_.string());
+  return true;
 }
 
 }  // namespace medivane::app

@@ -50,7 +50,14 @@ struct Recording {
   std::uint64_t endFrame = 0;
 };
 
+// The longest replay (46 hours at 60 frames a second) and the shortest fixed
+// step (what --speed 0.01 makes of a 60th of a second, rounded down); a
+// recording beyond them would never finish.
+inline constexpr std::uint64_t kMaxReplayFrames = 10'000'000;
+inline constexpr double kMinReplayStep = 0.0001;
+
 // Reads a recording; false with a message naming the line on a bad file.
+// Only a regular file of at most 64 MiB is read.
 bool ReadRecording(const std::filesystem::path& file, Recording& out, std::string& error);
 bool ParseRecording(const std::string& text, Recording& out, std::string& error);
 
@@ -78,8 +85,9 @@ class InputSession {
   double FrameStep(double live);
   // True once a replay has made its last recorded frame.
   bool Finished() const;
-  // Writes the end line (recording) and stops listening.
-  void Finish();
+  // Writes the end line (recording) and stops listening. False (logged as
+  // an error) when the recording could not be written whole: the run failed.
+  bool Finish();
 
  private:
   static void OnSample(std::uint64_t frame, const mv::PointerSample& s, void* self);
@@ -93,9 +101,6 @@ class InputSession {
   std::size_t nextSample_ = 0, nextStep_ = 0;
   std::uint64_t lastFrame_ = 0;  // last frame a replay has anything for
 };
-
-// The header of a recording of this run (step 0: the real clock).
-RecordingHeader HeaderFor(const Options& options, double step);
 
 // Reads --replay's header into the options (seed, scene, patient, gameplay),
 // so the run starts as the recorded one did. False with a message on a bad file.

@@ -21,6 +21,16 @@ namespace medivane::app {
 
 std::string StartSceneFor(const Options& o) { return o.scene.empty() ? kStartScene : o.scene; }
 
+RecordingHeader HeaderFor(const Options& o, double step) {
+  RecordingHeader h;
+  h.seed = o.seed;
+  h.step = step;
+  h.scene = StartSceneFor(o);
+  h.patient = o.patient;
+  h.gameplay = o.gameplay;
+  return h;
+}
+
 bool Prepare(mv::Engine& engine, const Options& o, std::string& error) {
   RegisterGameScenes(engine);
   const std::string start = StartSceneFor(o);
@@ -52,12 +62,13 @@ int RunHeadless(mv::Engine& engine, const Options& o) {
     input.BeforeFrame();
     engine.Step(input.FrameStep(step));
     shots.TakeHeadless(engine, mv::Time::realtimeSinceStartup());
+    if (o.firstFrameExit) break;  // the start-up benchmark: one frame made is enough
   }
   shots.TakeHeadless(engine, mv::Time::realtimeSinceStartup());
   shots.ReportUntaken();
-  input.Finish();
+  const bool recorded = input.Finish();
   engine.Quit();
-  return 0;
+  return recorded ? 0 : 1;
 }
 
 int Main(const std::vector<std::string>& args) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "app/record_replay.h"
 #include "engine/core/engine.h"
 
 namespace medivane::app {
@@ -18,6 +19,8 @@ int Main(const std::vector<std::string>& args);
 // Returns false with a message when the options name an unknown scene.
 bool Prepare(mv::Engine& engine, const Options& options, std::string& error);
 std::string StartSceneFor(const Options& options);
+// The header of a recording of this run (step 0: the real clock).
+RecordingHeader HeaderFor(const Options& options, double step);
 
 // The headless loop: fixed frame step, as fast as the CPU allows.
 int RunHeadless(mv::Engine& engine, const Options& options);

@@ -217,10 +217,10 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
       if (spent < kFrameCap - 0.001) SDL_Delay(static_cast<Uint32>((kFrameCap - spent) * 1000.0));
     }
   }
-  input.Finish();
+  const bool recorded = input.Finish();
   engine.Quit();
   shots.ReportUntaken();
-  return 0;
+  return recorded ? 0 : 1;
 }
 
 }  // namespace medivane::app

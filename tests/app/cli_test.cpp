@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,11 @@ struct CliCase {
 TEST_F(Cli, BadOptionsExitWithTwoAndSayWhyOnStderr) {
   const fs::path bad = dir_ / "bad.rec";
   std::ofstream(bad) << "medivane-recording 1 seed=1 step=0.02 scene=Splash\np 1 Q 0 0\n";
+  // Recordings that would never end, and files that are no recording at all.
+  const fs::path endless = dir_ / "endless.rec", creeping = dir_ / "creeping.rec", fifo = dir_ / "fifo.rec";
+  std::ofstream(endless) << "medivane-recording 1 seed=1 step=0.02 scene=Splash\nend 18446744073709551615\n";
+  std::ofstream(creeping) << "medivane-recording 1 seed=1 step=1e-300 scene=Splash\nend 5\n";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   const CliCase cases[] = {
       {{"--help"}, 0, "out", "Usage: medivane"},
       {{"--version"}, 0, "out", "medivane " MEDIVANE_VERSION},
@@ -68,6 +74,9 @@ TEST_F(Cli, BadOptionsExitWithTwoAndSayWhyOnStderr) {
       {{"--monkey", "10", "--quit-after", "3"}, 2, "err", "--monkey ends by itself"},
       {{"--monkey", "10", "--record", "storm.rec"}, 2, "err", "--monkey needs no --record"},
       {{"--speed", "0"}, 2, "err", "--speed"},
+      {{"--speed", "1e-300"}, 2, "err", "--speed needs a factor from 0.01 to 100"},
+      {{"--speed", "0.009"}, 2, "err", "--speed needs a factor from 0.01 to 100"},
+      {{"--speed", "100.5"}, 2, "err", "--speed needs a factor from 0.01 to 100"},
       {{"--patient", "9"}, 2, "err", "--patient"},
       {{"--screenshot", "soon"}, 2, "err", "--screenshot"},
       {{"--log-level", "loud"}, 2, "err", "--log-level"},
@@ -75,6 +84,11 @@ TEST_F(Cli, BadOptionsExitWithTwoAndSayWhyOnStderr) {
       {{"--headless", "--data-dir", Data(), "--scene", "NoSuchScene"}, 2, "err", "no scene named 'NoSuchScene'"},
       {{"--headless", "--data-dir", Data(), "--replay", (dir_ / "absent.rec").string()}, 2, "err", "cannot read"},
       {{"--headless", "--data-dir", Data(), "--replay", bad.string()}, 2, "err", "line 2: bad pointer action"},
+      {{"--headless", "--data-dir", Data(), "--replay", endless.string()}, 2, "err",
+       "line 2: frame 18446744073709551615 is beyond the last frame a replay may reach (10000000)"},
+      {{"--headless", "--data-dir", Data(), "--replay", creeping.string()}, 2, "err", "line 1: bad step '1e-300'"},
+      {{"--headless", "--data-dir", Data(), "--replay", fifo.string()}, 2, "err", "fifo.rec: not a regular file"},
+      {{"--headless", "--data-dir", Data(), "--replay", "/dev/zero"}, 2, "err", "/dev/zero: not a regular file"},
       {{"--headless", "--data-dir", Data(), "--record", "/proc/no/such/place.rec"}, 2, "err", "cannot write"},
   };
   for (const auto& c : cases) {
@@ -170,6 +184,23 @@ TEST_F(Cli, AHeadlessRunRecordedThenReplayedEndsOnTheSameFrame) {
   r = Run({"--headless", "--data-dir", Data(), "--replay", rec.string(), "--log-level", "info"});
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("over 30 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, AFailedRecordingFailsTheRunAndSaysSo) {
+  const Outcome r = Run({"--headless", "--data-dir", Data(), "--record", "/dev/full", "--quit-after", "0.5"});
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("ERROR Writing the recording /dev/full failed"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Recording saved"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, FirstFrameExitLeavesAfterOneFrameHeadlessToo) {
+  const fs::path rec = dir_ / "one.rec";
+  const Outcome r = Run({"--headless", "--data-dir", Data(), "--first-frame-exit", "--record", rec.string(),
+                         "--log-level", "info"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Recording saved to " + rec.string()), std::string::npos) << r.err;
+  const std::string text = ReadAll(rec);
+  EXPECT_NE(text.find("\nend 1\n"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Recording the pointer and replaying it: the replay is the same run again,
 // frame for frame; bad recordings are refused with the line at fault.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,6 +180,12 @@ TEST(ParseRecording, RefusesBadFilesNamingTheLine) {
       {"end 3\np 4 D 0 0\n", "line 3", "nothing may follow"},
       {"p 9 D 0 0\nend 3\n", "line 3", "is before frame 9"},
       {"z 1\n", "line 2", "unknown line kind"},
+      {"medivane-recording 1 seed=1 step=1e-300 scene=A\n", "line 1", "bad step '1e-300'"},
+      {"medivane-recording 1 seed=1 step=0.00009 scene=A\n", "line 1", "bad step"},
+      {"end 18446744073709551615\n", "line 2", "frame 18446744073709551615 is beyond the last frame"},
+      {"end 10000001\n", "line 2", "beyond the last frame a replay may reach (10000000)"},
+      {"p 10000001 D 0 0\n", "line 2", "frame 10000001 is beyond"},
+      {"t 10000001 0.1\n", "line 2", "frame 10000001 is beyond"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -216,6 +223,89 @@ TEST(ParseRecording, ReadsCommentsBlankLinesAndWindowsLineEndsAndKeepsExactNumbe
   EXPECT_EQ(r.samples[1].sample.action, mv::PointerAction::Move);
   EXPECT_TRUE(r.hasEnd);
   EXPECT_EQ(r.endFrame, 10u);
+}
+
+TEST(ParseRecording, TheLongestReplayAndTheShortestStepAreRead) {
+  medivane::app::Recording r;
+  std::string error;
+  ASSERT_TRUE(medivane::app::ParseRecording("medivane-recording 1 seed=1 step=0.0001 scene=A\n"
+                                            "p 10000000 D 0 0\n"
+                                            "end 10000000\n",
+                                            r, error))
+      << error;
+  EXPECT_EQ(r.header.step, 0.0001);
+  EXPECT_EQ(r.endFrame, 10000000u);
+}
+
+class RecordingFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = mvtest::MakeTempDir("medivane-recfile");
+    mv::Log::SetPrintLevel(mv::LogLevel::Off);
+    mv::Log::Clear();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    mv::Log::SetPrintLevel(mv::LogLevel::Info);
+  }
+  fs::path dir_;
+};
+
+TEST_F(RecordingFile, OnlyARegularFileOfAtMost64MiBIsRead) {
+  const fs::path fifo = dir_ / "pipe.rec", huge = dir_ / "huge.rec", fine = dir_ / "fine.rec";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  {
+    std::ofstream out(huge);
+    out << "medivane-recording 1 seed=1 step=0.02 scene=A\n";
+  }
+  fs::resize_file(huge, (64u << 20) + 1);  // a header, then a hole that reads as NULs
+  std::ofstream(fine) << "medivane-recording 1 seed=1 step=0.02 scene=A\nend 3\n";
+  const struct {
+    fs::path file;
+    const char* says;
+  } cases[] = {
+      {fifo, "pipe.rec: not a regular file"},  // opened without waiting for a writer
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {dir_, "not a regular file"},
+      {huge, "huge.rec: larger than 64 MiB"},
+      {dir_ / "absent.rec", "cannot read"},
+  };
+  for (const auto& c : cases) {
+    medivane::app::Recording r;
+    std::string error;
+    EXPECT_FALSE(medivane::app::ReadRecording(c.file, r, error)) << c.file;
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.file << ": " << error;
+  }
+  medivane::app::Recording r;
+  std::string error;
+  ASSERT_TRUE(medivane::app::ReadRecording(fine, r, error)) << error;
+  EXPECT_EQ(r.endFrame, 3u);
+}
+
+TEST_F(RecordingFile, ARecordingThatCannotBeWrittenWholeIsAnError) {
+  medivane::app::InputSession session;
+  medivane::app::RecordingHeader header;
+  header.scene = "A";
+  header.step = 0.02;
+  std::string error;
+  ASSERT_TRUE(session.StartRecording("/dev/full", header, error)) << error;
+  // The samples the frames take are written down as they are taken: far more than one buffer's worth.
+  std::vector<mv::PointerSample> taken;
+  for (int i = 0; i < 5000; ++i) mv::PointerQueue::Push(mv::PointerAction::Move, {1.5f * i, -2.25f * i});
+  mv::PointerQueue::Drain(taken);
+  ASSERT_EQ(taken.size(), 5000u);
+  session.BeforeFrame();
+  EXPECT_TRUE(mv::Log::Contains("it will be incomplete", mv::LogLevel::Error)) << "told at once, not only at the end";
+  EXPECT_FALSE(session.Finish());
+  EXPECT_TRUE(mv::Log::Contains("Writing the recording /dev/full failed", mv::LogLevel::Error));
+  EXPECT_FALSE(mv::Log::Contains("Recording saved"));
+
+  medivane::app::InputSession good;
+  const fs::path file = dir_ / "good.rec";
+  ASSERT_TRUE(good.StartRecording(file, header, error)) << error;
+  EXPECT_TRUE(good.Finish());
+  EXPECT_TRUE(mv::Log::Contains("Recording saved to " + file.string(), mv::LogLevel::Info));
 }
 
 }  // namespace
