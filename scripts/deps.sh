@@ -10,6 +10,10 @@ MEDIVANE_PACKAGES=(
   libgtest-dev libbenchmark-dev libtweeny-dev libbox2d-dev
 )
 
+# What fuzz/run.sh (and so ./test) needs besides: clang with libFuzzer and the
+# sanitizers' runtimes, and llvm-symbolizer for readable reports.
+MEDIVANE_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev llvm-14)
+
 medivane_install_missing() {
   local missing=() p
   for p in "${MEDIVANE_PACKAGES[@]}" "$@"; do
