@@ -17,11 +17,30 @@ HeadlessAudio* Audio::Headless() { return dynamic_cast<HeadlessAudio*>(Slot().ge
 int HeadlessAudio::Play(const std::string& clip, float volume, bool loop) {
   const int id = next_++;
   voices_[id] = Voice{clip, Time::unscaledTime(), ClipLength(clip), loop, false};
+  if (plays_.size() >= kRecentPlays) plays_.pop_front();
   plays_.push_back({clip, volume, loop, Time::unscaledTime()});
-  // Finished voices are forgotten now and then.
-  if (voices_.size() > 256)
-    std::erase_if(voices_, [](const auto& kv) { return kv.second.stopped; });
+  ++counts_[clip];
+  ++total_;
+  // Finished voices (stopped, or a clip played to its end) are forgotten now and then.
+  if (voices_.size() > kVoiceSweep) {
+    const double now = Time::unscaledTime();
+    std::erase_if(voices_, [now](const auto& kv) {
+      const Voice& v = kv.second;
+      return v.stopped || (!v.loop && now >= v.start + v.length);
+    });
+  }
   return id;
+}
+
+std::uint64_t HeadlessAudio::PlayCount(const std::string& clip) const {
+  auto it = counts_.find(clip);
+  return it == counts_.end() ? 0 : it->second;
+}
+
+void HeadlessAudio::ClearPlays() {
+  plays_.clear();
+  counts_.clear();
+  total_ = 0;
 }
 
 void HeadlessAudio::Stop(int voice) {

@@ -1,6 +1,9 @@
 #pragma once
 // The sound device the game plays through. The headless one keeps only the
 // timings, so is-playing behaves the same without a sound card.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +36,20 @@ class HeadlessAudio : public AudioDevice {
   void SetVolume(int voice, float volume) override;
   double ClipLength(const std::string& clip) const override;
   void SetClipLength(const std::string& clip, double seconds) { lengths_[clip] = seconds; }
-  const std::vector<PlayRecord>& plays() const { return plays_; }
-  void ClearPlays() { plays_.clear(); }
+
+  // The newest kRecentPlays plays, oldest first (a game left running for
+  // hours plays tens of thousands of sounds; only the recent ones are kept).
+  const std::deque<PlayRecord>& plays() const { return plays_; }
+  // Every play since the last ClearPlays, however old: in all and per clip.
+  std::uint64_t totalPlays() const { return total_; }
+  std::uint64_t PlayCount(const std::string& clip) const;
+  void ClearPlays();
+  // Voices still remembered (playing, or finished and not yet forgotten).
+  std::size_t voiceCount() const { return voices_.size(); }
+
+  static constexpr std::size_t kRecentPlays = 4096;
+  // Finished voices are forgotten once more than this many are remembered.
+  static constexpr std::size_t kVoiceSweep = 256;
 
  private:
   struct Voice {
@@ -46,7 +61,9 @@ class HeadlessAudio : public AudioDevice {
   };
   std::map<std::string, double> lengths_;
   std::map<int, Voice> voices_;
-  std::vector<PlayRecord> plays_;
+  std::deque<PlayRecord> plays_;
+  std::map<std::string, std::uint64_t, std::less<>> counts_;
+  std::uint64_t total_ = 0;
   int next_ = 1;
 };
 
