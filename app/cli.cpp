@@ -56,6 +56,8 @@ std::string Usage() {
          "  --replay FILE          replay recorded pointer events from FILE\n"
          "  --mute                 no sound\n"
          "  --log-level LEVEL      debug, info, warning, error or off (default debug)\n"
+         "                         lines go to stderr and to medivane.log in the data directory\n"
+         "                         (1 MiB at most; the one before is kept as medivane.log.1)\n"
          "  --notifications        print the scheduled reminder and exit\n"
          "  --help                 show this help and exit\n"
          "  --version              show the version and exit\n";

@@ -110,6 +110,12 @@ int Main(const std::vector<std::string>& args) {
     const auto dir = mv::PreferenceStore::DefaultDataDir(config.dataDir.string(), config.appName);
     return mv::PrintNotificationSchedule(dir, std::cout, std::cerr, config.appName);
   }
+  // The log of this run also goes to a file beside the preferences, the one a
+  // player sends with a bug report (bounded: see mv::Log::OpenFile).
+  if (const auto dir = mv::PreferenceStore::DefaultDataDir(config.dataDir.string(), config.appName); !dir.empty()) {
+    if (std::string error; !mv::Log::OpenFile(dir / kLogFileName, error))
+      std::cerr << "medivane: the log goes to stderr only: " << error << "\n";
+  }
   config.seed = o.seed;
   if (o.monkey) return RunMonkey(config, o);
   mv::Engine engine(config);

@@ -11,6 +11,8 @@ namespace medivane::app {
 
 // The program's name: its folder in the user's data directory.
 inline constexpr const char* kAppName = "medivane";
+// The log file in the data directory (the one before it: the same name + ".1").
+inline constexpr const char* kLogFileName = "medivane.log";
 
 // Runs the game; returns the process exit code.
 int Main(const std::vector<std::string>& args);

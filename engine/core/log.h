@@ -1,7 +1,9 @@
 #pragma once
 // The engine's log: every line carries the frame number and the game time, so
 // a run's timeline can be read back from its output. Tests read entries back.
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +40,23 @@ class Log {
   static bool ParseLevel(std::string_view name, LogLevel& out);
   static const char* LevelName(LogLevel level);
 
+  // Also writes every printed line to `path` (appended, one write per line,
+  // so a crash loses nothing already logged). When the file would pass
+  // `maxBytes` it is renamed to `path` + ".1" (replacing the one before) and a
+  // new one begins: the two never hold more than 2 * maxBytes. False, with the
+  // reason in `error`, when the file cannot be opened; lines then go to
+  // stderr only.
+  static bool OpenFile(const std::filesystem::path& path, std::string& error,
+                       std::size_t maxBytes = kMaxFileBytes);
+  static void CloseFile();
+  static const std::filesystem::path& FilePath();  // empty when no file is open
+
   // Where the frame number and the game time come from (set by the engine).
   using ClockFn = void (*)(std::uint64_t& frame, double& time);
   static void SetClock(ClockFn fn);
 
   static constexpr std::size_t kMaxEntries = 20000;
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
 };
 
 }  // namespace mv
