@@ -587,6 +587,20 @@ TEST_F(PreferenceStoreTest, DataDirectoryReplacedByAFile) {
       });
 }
 
+TEST_F(PreferenceStoreTest, TheStoresEndSavesWhatAFailedSaveLeftInMemory) {
+  const fs::path away = scratch_.path() / "away";
+  {
+    PreferenceStore store(data_);
+    ASSERT_TRUE(store.SetInt("volume", 80));
+    fs::rename(data_, away);
+    WriteBytes(data_, "in the way");
+    EXPECT_FALSE(store.SetInt("volume", 20));
+    fs::remove(data_);
+    fs::rename(away, data_);
+  }
+  EXPECT_EQ(PreferenceStore(data_).GetInt("volume"), 20);
+}
+
 TEST_F(PreferenceStoreTest, DirectoryInTheWayOfTheRename) {
   const fs::path file = data_ / "prefs.json";
   const fs::path away = scratch_.path() / "away.json";
