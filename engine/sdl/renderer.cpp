@@ -1,13 +1,12 @@
 #include "engine/sdl/renderer.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/draw_order.h"
+#include "engine/sdl/png_file.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
 #include "engine/ui/rect_mask.h"
@@ -529,10 +528,7 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
   }
   bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0;
   if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
-  if (ok && IMG_SavePNG(shot, file.string().c_str()) != 0) {
-    ok = false;
-    error = "cannot write " + file.string() + ": " + IMG_GetError();
-  }
+  if (ok) ok = SavePngFile(shot, file, error);
   SDL_FreeSurface(shot);
   return ok;
 }

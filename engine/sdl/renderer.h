@@ -134,7 +134,8 @@ class SdlRenderer {
 };
 
 // Saves what the renderer's output holds now as a PNG; the file's folder is
-// made when missing. False with `error` set on failure.
+// made when missing. The file is whole or not written at all
+// (engine/sdl/png_file.h). False with `error` set on failure.
 bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error);
 
 // A software renderer drawing into a surface of its own.
