@@ -187,7 +187,7 @@ struct FloorTweens {
       toX[i] = to.x, toY[i] = to.y, toZ[i] = to.z;
     }
   }
-  void Step(double now) {
+  [[gnu::noinline]] void Step(double now) {
     const std::size_t n = objects.size();
     for (std::size_t i = 0; i < n; ++i) {
       const float t = static_cast<float>((now - start[i]) * invDuration[i]);
