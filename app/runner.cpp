@@ -68,7 +68,8 @@ int RunHeadless(mv::Engine& engine, const Options& o) {
   shots.ReportUntaken();
   const bool recorded = input.Finish();
   engine.Quit();
-  return recorded ? 0 : 1;
+  const int shotStatus = shots.ExitStatus();
+  return recorded ? shotStatus : 1;
 }
 
 int Main(const std::vector<std::string>& args) {

@@ -59,4 +59,10 @@ void ScreenshotPlan::ReportUntaken() const {
                      std::to_string(shots_[i].at) + " s");
 }
 
+int ScreenshotPlan::ExitStatus() const {
+  if (failed_ == 0) return 0;
+  mv::Log::Error(std::to_string(failed_) + (failed_ == 1 ? " screenshot was" : " screenshots were") + " not saved");
+  return 1;
+}
+
 }  // namespace medivane::app

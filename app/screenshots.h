@@ -2,8 +2,10 @@
 // --screenshot S:FILE: the frame at S seconds (of the game's unscaled clock)
 // saved as a PNG. In a window it is the frame as shown; headless, the frame is
 // drawn into an offscreen software renderer made for the first shot (at
-// --size, else 1920 x 1080). The file's folder is made when missing; a shot
-// that cannot be saved is logged and the game goes on.
+// --size, else 1920 x 1080). The file's folder is made when missing. A shot
+// that cannot be saved (a full disk, a folder that cannot be made) is logged
+// as an error and leaves no cut file behind; the game goes on, and the run
+// ends with status 1 (ExitStatus).
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -33,6 +35,9 @@ class ScreenshotPlan {
   void TakeHeadless(mv::Engine& engine, double now);
   // Logs the shots that were never due.
   void ReportUntaken() const;
+  // What the run's exit status must be for its screenshots: 0 when none
+  // failed, else 1 (with an error saying how many).
+  int ExitStatus() const;
 
   int saved() const { return saved_; }
   int failed() const { return failed_; }

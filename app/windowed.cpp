@@ -220,7 +220,8 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
   const bool recorded = input.Finish();
   engine.Quit();
   shots.ReportUntaken();
-  return recorded ? 0 : 1;
+  const int shotStatus = shots.ExitStatus();
+  return recorded ? shotStatus : 1;
 }
 
 }  // namespace medivane::app

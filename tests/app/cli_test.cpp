@@ -139,7 +139,7 @@ TEST_F(Cli, ScreenshotsAreSavedAndAFailedOneDoesNotStopTheGame) {
     std::vector<std::pair<std::string, std::string>> env = {{"MEDIVANE_ASSETS", assets.string()}};
     if (std::string(m.name) == "windowed") env.push_back(NoLeakCheckInSystemLibraries());
     const Outcome r = Run(args, env);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, 1) << "a shot that was not saved fails the run\n" << r.err;
     EXPECT_NE(r.err.find("/proc/forbidden/shot.png not saved"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("never.png not taken"), std::string::npos) << r.err;
     SDL_Surface* s = IMG_Load(shot.c_str());
