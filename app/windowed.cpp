@@ -1,6 +1,17 @@
 // The desktop loop: a resizable window showing the letterboxed canvas, the
 // engine driven by the real clock, mouse and touch into the pointer, sound
 // through SDL_mixer.
+//
+// The app's life: losing the focus, being minimised and going to the
+// background (a phone's SDL_APP_WILLENTERBACKGROUND) pause the game, and it
+// is resumed when all of them are over (engine/sdl/sdl_app_state.h); each
+// change is one Engine::ApplicationPause. While nothing of the game is seen
+// no frames are made, so game time stands still, the sound is paused, a held
+// finger is let go, and the loop sleeps until the next event; the clock
+// starts afresh when the game is seen again, so the time away is not played
+// as one long frame. A reset render device (SDL_RENDER_DEVICE_RESET, or
+// SDL_RENDER_TARGETS_RESET) drops every texture; the next frame makes them
+// again from the pictures.
 #include <SDL2/SDL.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -13,6 +24,7 @@
 #include "app/record_replay.h"
 #include "app/runner.h"
 #include "app/screenshots.h"
+#include "app/windowed.h"
 #include "engine/core/log.h"
 #include "engine/input/event_system.h"
 #include "engine/platform/audio.h"
@@ -45,7 +57,9 @@ struct Desktop {
 
 }  // namespace
 
-int RunWindowed(mv::Engine& engine, const Options& o) {
+int RunWindowed(mv::Engine& engine, const Options& o) { return RunWindowed(engine, o, WindowedHooks{}); }
+
+int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks) {
   InputSession input;
   std::string error;
   if (!input.Open(o, HeaderFor(o, 0), error)) {
@@ -133,6 +147,9 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
   double measuredTime = 0;
 
   while (!quit) {
+    if (hooks.beforeEvents) hooks.beforeEvents(renderer);
+    // Nothing is seen: no frames until something happens.
+    if (hidden) SDL_WaitEventTimeout(nullptr, 100);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (state.Handle(e)) engine.ApplicationPause(state.paused());
@@ -175,15 +192,13 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
     if (state.hidden() != hidden) {
       hidden = state.hidden();
       if (audio) audio->PauseAll(hidden);
-    }
-    if (hidden) {
-      // Nothing is seen: no frames until the window is back.
-      SDL_WaitEventTimeout(nullptr, 100);
+      if (hidden && !input.replaying()) pointer.Cancel();
+      // The time away is no part of the next frame.
       last = SDL_GetPerformanceCounter();
-      continue;
     }
-    if (presented && o.quitAfter >= 0 && mv::Time::realtimeSinceStartup() + 1e-9 >= o.quitAfter) break;
     if (input.Finished() || engine.quitRequested()) break;
+    if (hidden) continue;
+    if (presented && o.quitAfter >= 0 && mv::Time::realtimeSinceStartup() + 1e-9 >= o.quitAfter) break;
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const double real = static_cast<double>(now - last) / ticks;
@@ -194,6 +209,7 @@ int RunWindowed(mv::Engine& engine, const Options& o) {
     if (audio) audio->Update();
 
     renderer.Draw(engine);
+    if (hooks.afterDraw) hooks.afterDraw(renderer);
     shots.SaveDue(mv::Time::realtimeSinceStartup(), d.renderer);
     SDL_RenderPresent(d.renderer);
     presented = true;
