@@ -69,6 +69,10 @@ void Transform::SetLossyScale(Vec3 w) {
   localScale_ = {div(w.x, ps.x), div(w.y, ps.y), div(w.z, ps.z)};
 }
 
+// ---- Component ---------------------------------------------------------------
+
+Component::~Component() { ++GameObject::treeVersion_; }
+
 // ---- GameObject --------------------------------------------------------------
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
@@ -77,6 +81,7 @@ GameObject::~GameObject() {
   // Children first, then components in reverse order of addition.
   children_.clear();
   while (!components_.empty()) components_.pop_back();
+  ++treeVersion_;
 }
 
 GameObject* GameObject::parent() const { return (parent_ && !parent_->isSceneRoot_) ? parent_ : nullptr; }
@@ -128,6 +133,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   sib.erase(it);
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  ++treeVersion_;
   if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
   if (worldPositionStays) {
     transform.SetPosition(wp);
@@ -155,6 +161,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto self = std::move(sib[static_cast<std::size_t>(from)]);
   sib.erase(sib.begin() + from);
   sib.insert(sib.begin() + to, std::move(self));
+  ++treeVersion_;
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -185,6 +192,7 @@ GameObject* GameObject::CreateChild(std::string childName) {
   raw->parent_ = this;
   raw->scene_ = scene_;
   children_.push_back(std::move(g));
+  ++treeVersion_;
   raw->RefreshActive(isSceneRoot_ ? true : activeInHierarchy_, true);
   return raw;
 }
@@ -193,6 +201,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  ++treeVersion_;
   if (Engine::Exists()) Engine::Get().OnComponentAttached(ref);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The scene graph: named, tagged game objects in sibling order, each with a
 // transform and a list of components.
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,8 +58,9 @@ class Transform {
 class Component : public Object {
  public:
   Component() = default;
-  Component(const Component& o) : Object(o), enabled_(o.enabled_), clipsChildren_(o.clipsChildren_) {}
-  ~Component() override = default;
+  Component(const Component& o)
+      : Object(o), enabled_(o.enabled_), clipsChildren_(o.clipsChildren_), raycastSwitch_(o.raycastSwitch_) {}
+  ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -67,6 +70,13 @@ class Component : public Object {
   // True for a clip rectangle (RectMask, engine/ui/rect_mask.h): the drawing
   // and raycast walks ask every object's components this one cheap question.
   bool clipsChildren() const { return clipsChildren_; }
+  // Whether the pointer's raycast stops at this component now. A type with a
+  // public bool member `raycastTarget` (Image, Text) takes raycasts while that
+  // member is set and the component is enabled and not being destroyed; any
+  // other type never does. AddComponent notes which kind a component is, so
+  // the raycast asks every component of every drawn object this cheap
+  // question instead of testing its type.
+  bool TakesRaycasts() const { return raycastSwitch_ && enabled_ && !destroyPending_ && raycastSwitch_(*this); }
 
   // Copy used by Instantiate; set by AddComponent for copyable types.
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -82,7 +92,16 @@ class Component : public Object {
   friend class Engine;
   GameObject* owner_ = nullptr;
   Cloner cloner_ = nullptr;
+  // Reads the type's raycastTarget; null for a type that has none.
+  using RaycastSwitch = bool (*)(const Component&);
+  RaycastSwitch raycastSwitch_ = nullptr;
   bool destroyPending_ = false;
+};
+
+// A component type whose raycastTarget says whether it takes raycasts.
+template <class T>
+concept RaycastGraphic = requires(const T& t) {
+  { t.raycastTarget } -> std::convertible_to<bool>;
 };
 
 class GameObject : public Object {
@@ -129,6 +148,9 @@ class GameObject : public Object {
         return std::make_unique<T>(static_cast<const T&>(src));
       };
     }
+    if constexpr (RaycastGraphic<T>) {
+      c->raycastSwitch_ = [](const Component& self) -> bool { return static_cast<const T&>(self).raycastTarget; };
+    }
     T* raw = c.get();
     Attach(std::move(c));
     return raw;
@@ -165,6 +187,14 @@ class GameObject : public Object {
   // Visits this object and every descendant, parents before children.
   void Walk(const std::function<void(GameObject&)>& fn);
 
+  // Moves on whenever an object joins a scene tree or leaves it, takes another
+  // parent or another place among its siblings, or gains or loses a
+  // component: what a walk over the scenes found still holds while this
+  // reads the same (a lookup keeps its findings and walks again only when it
+  // has moved). Renaming, retagging, hiding or moving an object on the
+  // canvas does not move it.
+  static std::uint64_t treeVersion() { return treeVersion_; }
+
  private:
   friend class Scene;
   friend class Engine;
@@ -173,6 +203,8 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void RefreshActive(bool parentActive, bool notify);
   void SetSceneRecursive(Scene* s);
+
+  static inline std::uint64_t treeVersion_ = 1;
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

@@ -7,23 +7,17 @@
 #include "engine/core/log.h"
 #include "engine/input/draw_order.h"
 #include "engine/ui/button.h"
-#include "engine/ui/image.h"
 
 namespace mv {
 namespace {
 
 bool Finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool TakesRaycasts(const Component& c) {
-  if (!c.enabled() || c.destroyPending()) return false;
-  if (auto* img = dynamic_cast<const Image*>(&c)) return img->raycastTarget;
-  if (auto* txt = dynamic_cast<const Text*>(&c)) return txt->raycastTarget;
-  return false;
-}
-
+// A flag read per component (set when it was added), not a type test: the
+// raycast asks this of every component of every drawn object.
 bool IsRaycastTarget(const GameObject& g) {
   for (auto& c : g.components())
-    if (TakesRaycasts(*c)) return true;
+    if (c->TakesRaycasts()) return true;
   return false;
 }
 
@@ -96,11 +90,14 @@ bool EventSystem::SetWindowSize(int width, int height) {
 
 // ---- raycast ---------------------------------------------------------------------
 
+// The walk goes top-most first, so a raycast ends at its hit.
 GameObject* EventSystem::Raycast(Vec2 canvas) const {
   GameObject* top = nullptr;
   if (!Engine::Exists() || !Finite(canvas)) return nullptr;
-  ForEachInDrawOrder(Engine::Get(), [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
-    if (clip.Contains(canvas) && IsRaycastTarget(g) && RectContains(g, m, canvas)) top = &g;
+  ForEachTopFirst(Engine::Get(), [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
+    if (!(clip.Contains(canvas) && IsRaycastTarget(g) && RectContains(g, m, canvas))) return false;
+    top = &g;
+    return true;
   });
   return top;
 }
@@ -108,10 +105,11 @@ GameObject* EventSystem::Raycast(Vec2 canvas) const {
 std::vector<GameObject*> EventSystem::RaycastAll(Vec2 canvas) const {
   std::vector<GameObject*> hits;
   if (!Engine::Exists() || !Finite(canvas)) return hits;
-  ForEachInDrawOrder(Engine::Get(), [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
+  ForEachTopFirst(Engine::Get(), [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
     if (clip.Contains(canvas) && IsRaycastTarget(g) && RectContains(g, m, canvas)) hits.push_back(&g);
+    return false;
   });
-  return {hits.rbegin(), hits.rend()};
+  return hits;
 }
 
 // ---- the frame ---------------------------------------------------------------------

@@ -8,7 +8,8 @@
 //
 // Raycast: the top-most drawn Image or Text (see draw_order.h) whose component
 // is enabled, whose raycastTarget is set and whose rectangle contains the
-// pointer. The rectangle is the transform's size, centred on the object's
+// pointer (Component::TakesRaycasts: a flag noted when the component was added,
+// not a type test, since the raycast asks it of every component it passes). The rectangle is the transform's size, centred on the object's
 // position, scaled and rotated with it. Transparency does not matter: a clear
 // picture that takes raycasts still blocks what lies below it; raycastTarget
 // is the switch. A picture under a RectMask (engine/ui/rect_mask.h) is hit

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "input_test_support.h"
 
@@ -17,6 +18,11 @@ using mv::Vec2;
 using mv::Vec3;
 
 GameObject* Obj(const char* name) { return mv::Engine::Get().Find(name); }
+
+// A picture of a kind of its own (an Image underneath).
+struct Badge : mv::Image {
+  const char* TypeName() const override { return "Badge"; }
+};
 
 // Two overlapping 200 x 200 pictures: A at the centre, B 50 to its right.
 void Pair() {
@@ -110,6 +116,48 @@ const HitCase kHitCases[] = {
        t->AddComponent<mv::Text>("Play");
      },
      {0, 0}, "A"},
+    {"a copy made by Instantiate takes raycasts as its original does",
+     [] {
+       Pair();
+       mv::Instantiate(*Obj("B"));
+     },
+     {0, 0}, "B(Clone)"},
+    {"a copy of a picture with raycastTarget off lets the pointer through",
+     [] {
+       Pair();
+       Obj("B")->GetComponent<mv::Image>()->raycastTarget = false;
+       mv::Instantiate(*Obj("B"));
+     },
+     {0, 0}, "A"},
+    {"a picture of a kind derived from Image takes raycasts",
+     [] {
+       Picture(nullptr, "A", {0, 0}, {200, 200});
+       auto* b = mv::Engine::Get().CreateObject("Badge");
+       b->transform.SetSize({100, 100});
+       b->AddComponent<Badge>();
+     },
+     {0, 0}, "Badge"},
+    {"a picture being removed lets the pointer through",
+     [] {
+       Pair();
+       mv::Destroy(Obj("B")->GetComponent<mv::Image>());
+     },
+     {0, 0}, "A"},
+    {"a button without a picture is not hit",
+     [] {
+       Picture(nullptr, "A", {0, 0}, {200, 200});
+       mv::Engine::Get().CreateObject("Bare")->AddComponent<mv::Button>();
+     },
+     {0, 0}, "A"},
+    {"the last descendant of a deep chain is on top of it",
+     [] {
+       Pair();
+       GameObject* g = Obj("B");
+       for (const char* name : {"L1", "L2", "L3", "L4"}) g = Picture(g, name, {0, 0}, {20, 20});
+       Picture(Obj("L2"), "L2Side", {0, 0}, {20, 20});
+       Picture(nullptr, "Far", {600, 0}, {20, 20});
+     },
+     {50, 0}, "L2Side"},
     {"the persistent scene lies above the active scene",
      [] {
        auto* fade = Picture(nullptr, "Fade", {0, 0}, {1920, 1080});
