@@ -1,16 +1,22 @@
 // The trigger pass: three dragged tools sweeping over S static target
-// colliders, one 0.02 s physics step per iteration, against Box2D 2.4 with
-// the same scene as sensors in a b2World.
+// colliders, one 0.02 s physics step per iteration, against Box2D 2.4 and
+// Chipmunk 7 with the same scene as sensors.
 //
 // Ours: the targets are children of one "patient" object (as in the game),
 // every third one turned 30 degrees; each tool carries a Body and a script
-// that counts its enters and exits (the stays are delivered too). Box2D: one
-// static body per target with a sensor box, and three dynamic bodies (gravity
-// scale 0, or no sensor events fire in 2.4) with sensor boxes, counted by a
-// b2ContactListener. Both move the tools to the same places each step.
+// that counts its enters and exits (the stays are delivered too). Box2D, as
+// its users lay out static sensors: every target a sensor fixture of one
+// static body; and, for comparison, one static body per target. The three
+// tools are dynamic bodies (gravity scale 0, or no sensor events fire in 2.4)
+// with sensor boxes, counted by a b2ContactListener. Chipmunk: every target a
+// sensor polygon on the space's static body, the tools kinematic bodies
+// (which hear static shapes without pushing them), counted by the default
+// collision handler. All move the tools to the same places each step.
 //
-//   trigger_<S>/ours    PhysicsSystem::FixedStep
-//   trigger_<S>/box2d   b2World::Step(0.02, 8, 3)
+//   trigger_<S>/ours             PhysicsSystem::FixedStep
+//   trigger_<S>/box2d_one_body   b2World::Step(0.02, 8, 3), targets on one body
+//   trigger_<S>/box2d_body_each  the same, one static body per target
+//   trigger_<S>/chipmunk         cpSpaceStep(0.02)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -27,6 +33,13 @@
 
 #ifdef MEDIVANE_HAVE_BOX2D
 #include <box2d/box2d.h>
+#endif
+#ifdef MEDIVANE_HAVE_CHIPMUNK
+#include <chipmunk/chipmunk.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 namespace {
@@ -142,18 +155,31 @@ struct SensorCounter : b2ContactListener {
   void EndContact(b2Contact*) override { ++ends; }
 };
 
-void BM_Box2D(benchmark::State& state, int count) {
+void BM_Box2D(benchmark::State& state, int count, bool oneBody) {
   b2World world(b2Vec2(0, 0));
   SensorCounter listener;
   world.SetContactListener(&listener);
-  for (const Placed& p : Targets(count)) {
+  b2Body* shared = nullptr;
+  if (oneBody) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(p.x / kMetre, p.y / kMetre);
-    def.angle = static_cast<float>(p.degrees * kPi / 180.0);
-    b2Body* body = world.CreateBody(&def);
+    shared = world.CreateBody(&def);
+  }
+  for (const Placed& p : Targets(count)) {
+    const float angle = static_cast<float>(p.degrees * kPi / 180.0);
     b2PolygonShape box;
-    SetBox(box, p.w, p.h);
+    b2Body* body = shared;
+    if (oneBody) {
+      box.SetAsBox(p.w / 2 / kMetre - b2_polygonRadius, p.h / 2 / kMetre - b2_polygonRadius,
+                   b2Vec2(p.x / kMetre, p.y / kMetre), angle);
+    } else {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position.Set(p.x / kMetre, p.y / kMetre);
+      def.angle = angle;
+      body = world.CreateBody(&def);
+      SetBox(box, p.w, p.h);
+    }
     b2FixtureDef fd;
     fd.shape = &box;
     fd.isSensor = true;
@@ -198,13 +224,93 @@ void BM_Box2D(benchmark::State& state, int count) {
 }
 #endif
 
+#ifdef MEDIVANE_HAVE_CHIPMUNK
+// Chipmunk works in our own units; its polygons get no rounding radius.
+struct ChipmunkCounter {
+  long begins = 0, ends = 0;
+};
+
+cpShape* AddBox(cpSpace* space, cpBody* body, const Placed& p) {
+  const cpFloat hw = p.w / 2, hh = p.h / 2;
+  const cpVect verts[4] = {cpv(-hw, -hh), cpv(hw, -hh), cpv(hw, hh), cpv(-hw, hh)};
+  const cpTransform t = cpTransformRigid(cpv(p.x, p.y), p.degrees * kPi / 180.0);
+  cpShape* shape = cpSpaceAddShape(space, cpPolyShapeNew(body, 4, verts, t, 0.0));
+  cpShapeSetSensor(shape, cpTrue);
+  return shape;
+}
+
+// Debian builds Chipmunk with its debug checks on, and cpSpaceNew then says
+// so on stdout, in the middle of the benchmark's JSON: it is sent away.
+cpSpace* QuietSpaceNew() {
+  std::fflush(stdout);
+  const int saved = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  if (null >= 0) dup2(null, 1);
+  cpSpace* space = cpSpaceNew();
+  std::fflush(stdout);
+  if (saved >= 0) dup2(saved, 1);
+  if (null >= 0) close(null);
+  if (saved >= 0) close(saved);
+  return space;
+}
+
+void BM_Chipmunk(benchmark::State& state, int count) {
+  cpSpace* space = QuietSpaceNew();
+  cpSpaceSetGravity(space, cpvzero);
+  ChipmunkCounter counter;
+  cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space);
+  handler->userData = &counter;
+  handler->beginFunc = [](cpArbiter*, cpSpace*, cpDataPointer d) -> cpBool {
+    ++static_cast<ChipmunkCounter*>(d)->begins;
+    return cpTrue;
+  };
+  handler->separateFunc = [](cpArbiter*, cpSpace*, cpDataPointer d) { ++static_cast<ChipmunkCounter*>(d)->ends; };
+  for (const Placed& p : Targets(count)) AddBox(space, cpSpaceGetStaticBody(space), p);
+  std::vector<cpBody*> tools;
+  for (int k = 0; k < kTools; ++k) {
+    cpBody* body = cpSpaceAddBody(space, cpBodyNewKinematic());
+    AddBox(space, body, {0, 0, kToolSize, kToolSize, 0});
+    tools.push_back(body);
+  }
+  long step = 0;
+  auto stepOnce = [&] {
+    for (int k = 0; k < kTools; ++k) {
+      float x, y;
+      ToolAt(k, step, x, y);
+      cpBodySetPosition(tools[static_cast<std::size_t>(k)], cpv(x, y));
+    }
+    cpSpaceStep(space, 0.02);
+    ++step;
+  };
+  for (int i = 0; i < kWarmSteps; ++i) stepOnce();
+  const long begins0 = counter.begins, ends0 = counter.ends;
+  const auto allocs0 = mv::bench::Allocations();
+  for (auto _ : state) stepOnce();
+  const double n = static_cast<double>(state.iterations());
+  // Chipmunk allocates with calloc into its own pools; only operator new is
+  // counted here.
+  state.counters["allocs_per_step"] = static_cast<double>(mv::bench::Allocations() - allocs0) / n;
+  state.counters["enters_per_step"] = static_cast<double>(counter.begins - begins0) / n;
+  state.counters["exits_per_step"] = static_cast<double>(counter.ends - ends0) / n;
+  cpSpaceFree(space);  // the shapes and bodies are its users' to free; the process ends here anyway
+}
+#endif
+
 const bool registered = [] {
   for (int count : {50, 100, 400, 2000, 5000}) {
     const std::string base = "trigger_" + std::to_string(count);
     benchmark::RegisterBenchmark((base + "/ours").c_str(), [count](benchmark::State& s) { BM_Ours(s, count); })
         ->Unit(benchmark::kMicrosecond);
 #ifdef MEDIVANE_HAVE_BOX2D
-    benchmark::RegisterBenchmark((base + "/box2d").c_str(), [count](benchmark::State& s) { BM_Box2D(s, count); })
+    benchmark::RegisterBenchmark((base + "/box2d_one_body").c_str(),
+                                 [count](benchmark::State& s) { BM_Box2D(s, count, true); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "/box2d_body_each").c_str(),
+                                 [count](benchmark::State& s) { BM_Box2D(s, count, false); })
+        ->Unit(benchmark::kMicrosecond);
+#endif
+#ifdef MEDIVANE_HAVE_CHIPMUNK
+    benchmark::RegisterBenchmark((base + "/chipmunk").c_str(), [count](benchmark::State& s) { BM_Chipmunk(s, count); })
         ->Unit(benchmark::kMicrosecond);
 #endif
   }

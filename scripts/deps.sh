@@ -7,7 +7,7 @@ MEDIVANE_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev
   nlohmann-json3-dev fonts-dejavu-core
-  libgtest-dev libbenchmark-dev libtweeny-dev libbox2d-dev
+  libgtest-dev libbenchmark-dev libtweeny-dev libbox2d-dev libchipmunk-dev
 )
 
 # What fuzz/run.sh (and so ./test) needs besides: clang with libFuzzer and the

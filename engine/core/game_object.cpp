@@ -27,6 +27,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
+  NoteChanged();
   GameObject* p = owner_->parent();
   if (!p) {
     localPosition_ = world;
@@ -45,6 +46,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float worldDegrees) {
+  NoteChanged();
   GameObject* p = owner_->parent();
   localRotation_ = p ? worldDegrees - p->transform.rotation() : worldDegrees;
 }
@@ -59,6 +61,7 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetLossyScale(Vec3 w) {
+  NoteChanged();
   GameObject* p = owner_->parent();
   if (!p) {
     localScale_ = w;
@@ -134,6 +137,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
   ++treeVersion_;
+  transform.NoteChanged();
   if (newParent->scene_ != scene_) SetSceneRecursive(newParent->scene_);
   if (worldPositionStays) {
     transform.SetPosition(wp);

@@ -26,15 +26,27 @@ class Transform {
 
   // Local values, relative to the parent.
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    NoteChanged();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    NoteChanged();
+  }
   // Z rotation in degrees, kept exactly as written (never wrapped).
   float localRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    NoteChanged();
+  }
   // The rectangle of a UI element (width, height) in its own units.
   Vec2 size() const { return size_; }
-  void SetSize(Vec2 s) { size_ = s; }
+  void SetSize(Vec2 s) {
+    size_ = s;
+    NoteChanged();
+  }
 
   // World values, derived through the parents.
   Vec3 position() const;
@@ -47,12 +59,28 @@ class Transform {
   Vec2 TransformPoint(Vec2 local) const { return LocalToWorld().Apply(local); }
   Vec2 InverseTransformPoint(Vec2 world) const { return LocalToWorld().Inverse().Apply(world); }
 
+  // The trigger pass watches the transforms its resting colliders hang from.
+  // Any change to a watched transform (a setter, or its object taking a new
+  // parent) moves one count on, so the pass tells in one comparison that none
+  // of them moved since it last looked.
+  void Watch() { ++watchers_; }
+  void Unwatch() {
+    if (watchers_ > 0) --watchers_;
+  }
+  static std::uint64_t WatchedChanges() { return watchedChanges_; }
+  void NoteChanged() {
+    if (watchers_ != 0) [[unlikely]]
+      ++watchedChanges_;
+  }
+
  private:
+  static inline std::uint64_t watchedChanges_ = 0;
   GameObject* owner_;
   Vec3 localPosition_{};
   Vec3 localScale_{1, 1, 1};
   float localRotation_ = 0;
   Vec2 size_{100, 100};
+  std::uint32_t watchers_ = 0;
 };
 
 class Component : public Object {

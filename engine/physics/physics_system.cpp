@@ -63,6 +63,7 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+  Unwatch();
   for (Proxy& p : proxies_)
     if (p.collider) {
       p.collider->system_ = nullptr;
@@ -123,6 +124,7 @@ void PhysicsSystem::ColliderShapeChanged(BoxCollider2D& c) {
   p.size = c.size_;
   p.offset = c.offset_;
   p.followRect = !c.explicitSize_;
+  staticsDirty_ = true;
 }
 
 void PhysicsSystem::OnActiveChanged(GameObject& obj, bool active) {
@@ -196,6 +198,155 @@ void PhysicsSystem::RebuildLists() {
     if (Eligible(p)) (p.isBody ? bodies_ : statics_).push_back(i);
   }
   listsDirty_ = false;
+  staticsDirty_ = true;
+}
+
+// ---- the grid of resting colliders -------------------------------------------------------
+
+void PhysicsSystem::Unwatch() {
+  for (const Ref<GameObject>& r : watched_)
+    if (GameObject* g = r.get()) g->transform.Unwatch();
+  watched_.clear();
+}
+
+// Places every resting collider from its transform chain, watches the
+// transforms it hangs from, and builds the grid. Targets share parents, so
+// the last parent's world matrix is kept for the next sibling (nothing moves
+// during this loop: no script runs in it).
+void PhysicsSystem::RebuildStatics() {
+  ++staticBuilds_;
+  Unwatch();
+  placed_.clear();
+  const GameObject* lastParent = nullptr;
+  Affine2 lastParentWorld{};
+  for (std::uint32_t s : statics_) {
+    Proxy& ps = proxies_[s];
+    GameObject& g = *ps.object;
+    g.transform.Watch();
+    watched_.emplace_back(&g);
+    Affine2 m = physics_detail::LocalMatrix(g.transform);
+    if (GameObject* parent = g.parent()) {
+      if (parent != lastParent) {
+        lastParent = parent;
+        lastParentWorld = physics_detail::ChainMatrix(*parent);
+        for (GameObject* a = parent; a; a = a->parent()) {
+          a->transform.Watch();
+          watched_.emplace_back(a);
+        }
+      }
+      m = lastParentWorld * m;
+    }
+    UpdateBox(ps, m);
+    if (ps.box.valid) placed_.push_back({{ps.box.minX, ps.box.minY, ps.box.maxX, ps.box.maxY}, s, 0, 0});
+  }
+  seenChanges_ = Transform::WatchedChanges();
+  staticsDirty_ = false;
+  BuildGrid();
+}
+
+namespace {
+// The cell of a coordinate along one axis, clamped into the grid.
+inline std::int32_t CellOf(double v, double origin, double inv, std::int32_t count) {
+  const double c = (v - origin) * inv;
+  if (!(c > 0)) return 0;
+  if (c >= static_cast<double>(count - 1)) return count - 1;
+  return static_cast<std::int32_t>(c);
+}
+}  // namespace
+
+// Cells about twice the mean box (or one box's share of the area, if that is
+// larger), never more cells than twice the boxes: boxes far apart make big
+// cells, boxes all in one place pile up in a few.
+void PhysicsSystem::BuildGrid() {
+  cellItems_.clear();
+  large_.clear();
+  cols_ = rows_ = 0;
+  const std::size_t n = placed_.size();
+  if (n == 0) return;
+  double x0 = placed_[0].b.minX, y0 = placed_[0].b.minY, x1 = placed_[0].b.maxX, y1 = placed_[0].b.maxY;
+  double sumW = 0, sumH = 0;
+  for (const Cell& c : placed_) {
+    x0 = std::min<double>(x0, c.b.minX);
+    y0 = std::min<double>(y0, c.b.minY);
+    x1 = std::max<double>(x1, c.b.maxX);
+    y1 = std::max<double>(y1, c.b.maxY);
+    sumW += static_cast<double>(c.b.maxX) - c.b.minX;
+    sumH += static_cast<double>(c.b.maxY) - c.b.minY;
+  }
+  const double w = x1 - x0, h = y1 - y0, count = static_cast<double>(n);
+  const double cap = 2 * count + 16;
+  double cell = std::max({2 * sumW / count, 2 * sumH / count, std::sqrt(w * h / count), std::max(w, h) / cap});
+  if (!(cell > 0) || !std::isfinite(cell)) cell = 1;
+  double cols = std::floor(w / cell) + 1, rows = std::floor(h / cell) + 1;
+  while (cols * rows > cap) {
+    cell *= 1.25;
+    cols = std::floor(w / cell) + 1;
+    rows = std::floor(h / cell) + 1;
+  }
+  cols_ = static_cast<std::int32_t>(cols);
+  rows_ = static_cast<std::int32_t>(rows);
+  gridX0_ = x0;
+  gridY0_ = y0;
+  gridX1_ = x1;
+  gridY1_ = y1;
+  invCell_ = 1 / cell;
+
+  // Count, then fill: each box goes into every cell it covers.
+  constexpr std::int64_t kLargeSpan = 16;
+  cellStart_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_) + 1, 0);
+  std::size_t total = 0;
+  for (Cell& c : placed_) {
+    c.cx = CellOf(c.b.minX, gridX0_, invCell_, cols_);
+    c.cy = CellOf(c.b.minY, gridY0_, invCell_, rows_);
+    const std::int32_t cx1 = CellOf(c.b.maxX, gridX0_, invCell_, cols_);
+    const std::int32_t cy1 = CellOf(c.b.maxY, gridY0_, invCell_, rows_);
+    if (std::int64_t{cx1 - c.cx + 1} * (cy1 - c.cy + 1) > kLargeSpan) {
+      large_.push_back(c);
+      continue;
+    }
+    for (std::int32_t y = c.cy; y <= cy1; ++y)
+      for (std::int32_t x = c.cx; x <= cx1; ++x) ++cellStart_[static_cast<std::size_t>(y * cols_ + x) + 1];
+    total += static_cast<std::size_t>((cx1 - c.cx + 1) * (cy1 - c.cy + 1));
+  }
+  for (std::size_t k = 1; k < cellStart_.size(); ++k) cellStart_[k] += cellStart_[k - 1];
+  cellItems_.resize(total);
+  // cellStart_[c] walks forward while filling and ends at the next cell's start.
+  for (const Cell& c : placed_) {
+    const std::int32_t cx1 = CellOf(c.b.maxX, gridX0_, invCell_, cols_);
+    const std::int32_t cy1 = CellOf(c.b.maxY, gridY0_, invCell_, rows_);
+    if (std::int64_t{cx1 - c.cx + 1} * (cy1 - c.cy + 1) > kLargeSpan) continue;
+    for (std::int32_t y = c.cy; y <= cy1; ++y)
+      for (std::int32_t x = c.cx; x <= cx1; ++x) cellItems_[cellStart_[static_cast<std::size_t>(y * cols_ + x)]++] = c;
+  }
+  for (std::size_t k = cellStart_.size() - 1; k > 0; --k) cellStart_[k] = cellStart_[k - 1];
+  cellStart_[0] = 0;
+}
+
+// The resting colliders whose boxes overlap this body's, each once.
+void PhysicsSystem::QueryStatics(std::uint32_t bodySlot) {
+  const Proxy& pb = proxies_[bodySlot];
+  const OrientedBox& bb = pb.box;
+  auto tryOne = [&](const Cell& c) {
+    if (c.b.minX > bb.maxX || bb.minX > c.b.maxX || c.b.minY > bb.maxY || bb.minY > c.b.maxY) return;
+    const Proxy& ps = proxies_[c.slot];
+    if (ps.box.Overlaps(bb) && HitCounts(ps, pb)) overlaps_.push_back(MakePair(c.slot, bodySlot));
+  };
+  for (const Cell& c : large_) tryOne(c);
+  if (cols_ == 0 || bb.maxX < gridX0_ || bb.minX > gridX1_ || bb.maxY < gridY0_ || bb.minY > gridY1_) return;
+  const std::int32_t qx0 = CellOf(bb.minX, gridX0_, invCell_, cols_), qx1 = CellOf(bb.maxX, gridX0_, invCell_, cols_);
+  const std::int32_t qy0 = CellOf(bb.minY, gridY0_, invCell_, rows_), qy1 = CellOf(bb.maxY, gridY0_, invCell_, rows_);
+  for (std::int32_t y = qy0; y <= qy1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_);
+    for (std::int32_t x = qx0; x <= qx1; ++x) {
+      const std::size_t cell = row + static_cast<std::size_t>(x);
+      for (std::size_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+        const Cell& c = cellItems_[k];
+        // A box in several cells is met in the first cell that both it and
+        // the body cover.
+        if (std::max(c.cx, qx0) == x && std::max(c.cy, qy0) == y) tryOne(c);
+      }
+    }
+  }
 }
 
 namespace {
@@ -263,7 +414,7 @@ void PhysicsSystem::FixedStep() {
   overlaps_.clear();
   const std::size_t nb = bodies_.size();
   if (nb > 0) {
-    // The bodies, and their bounding boxes side by side for the loop below.
+    // The bodies, placed anew.
     bounds_.clear();
     for (std::uint32_t i : bodies_) {
       Proxy& p = proxies_[i];
@@ -279,48 +430,12 @@ void PhysicsSystem::FixedStep() {
         if (pa.box.Overlaps(pb.box) && HitCounts(pa, pb)) overlaps_.push_back(MakePair(bodies_[a], bodies_[b]));
       }
     }
-    // Every other collider against the bodies. Nothing tells us when a
-    // target moved, so each is placed anew at every step. Targets share
-    // parents, so the last parent's world matrix is kept for the next
-    // sibling (nothing moves during this loop: no script runs in it); and a
-    // target's reach from its centre turns it away when it is nowhere near
-    // a body, before its box is worked out.
+    // The resting colliders, through their grid (built again first if any
+    // of them may have changed).
     if (!bounds_.empty()) {
-      const GameObject* lastParent = nullptr;
-      Affine2 lastParentWorld{};
-      for (std::uint32_t s : statics_) {
-        Proxy& ps = proxies_[s];
-        const GameObject& g = *ps.object;
-        Affine2 m = physics_detail::LocalMatrix(g.transform);
-        if (const GameObject* parent = g.parent()) {
-          if (parent != lastParent) {
-            lastParent = parent;
-            lastParentWorld = physics_detail::ChainMatrix(*parent);
-          }
-          m = lastParentWorld * m;
-        }
-        const Vec2 size = SizeOf(ps);
-        const float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-        const float cx = m.a * ps.offset.x + m.c * ps.offset.y + m.tx;
-        const float cy = m.b * ps.offset.x + m.d * ps.offset.y + m.ty;
-        const float ex = std::fabs(m.a * hx) + std::fabs(m.c * hy);
-        const float ey = std::fabs(m.b * hx) + std::fabs(m.d * hy);
-        // Written so that a box that is not a number goes on and is reported.
-        bool near = false;
-        for (const Bounds& b : bounds_)
-          near |= !(cx + ex < b.minX || cx - ex > b.maxX || cy + ey < b.minY || cy - ey > b.maxY);
-        if (!near) {
-          ps.warnedBad = false;
-          continue;
-        }
-        UpdateBox(ps, m);
-        if (!ps.box.valid) continue;
-        for (std::uint32_t bi : bodies_) {
-          const Proxy& pb = proxies_[bi];
-          if (physics_detail::BoundsOverlap(ps.box, pb.box) && ps.box.Overlaps(pb.box) && HitCounts(ps, pb))
-            overlaps_.push_back(MakePair(s, bi));
-        }
-      }
+      if (staticsDirty_ || Transform::WatchedChanges() != seenChanges_) RebuildStatics();
+      for (std::uint32_t bi : bodies_)
+        if (proxies_[bi].box.valid) QueryStatics(bi);
     }
     std::sort(overlaps_.begin(), overlaps_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
   }

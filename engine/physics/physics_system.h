@@ -29,10 +29,17 @@
 // re-parenting, switching colliders off or on, adding new ones) is seen at the
 // next step.
 //
-// Nothing tells the engine when a transform changes, so every enabled
-// collider is placed anew from its transform chain at each step while any
-// body exists (a few nanoseconds each, see bench/trigger_bench.cpp); with no
-// body in the scene a step costs nothing.
+// Bodies are placed anew from their transform chains at every step while any
+// body exists; with no body in the scene a step costs nothing. The colliders
+// without a body (the targets, which rarely move) sit in a uniform grid of
+// their bounding boxes, and each body asks the grid only for the cells it
+// covers. The grid is built again, from every resting collider's transform
+// chain, only when one of them may have changed: a transform it hangs from
+// was written to or took a new parent (the transforms are watched, see
+// Transform::Watch), or a collider was added, removed, switched, resized or
+// gained or lost its body, or an object was shown or hidden. While the
+// targets stay put, a step costs what the bodies' own cells hold and their
+// contacts, however many targets lie elsewhere (bench/trigger_bench.cpp).
 #include <cstdint>
 #include <vector>
 
@@ -68,6 +75,9 @@ class PhysicsSystem : public EngineSystem {
   std::size_t contactCount() const { return Contacts().size(); }
 
   std::uint64_t steps() const { return steps_; }
+  // How many times the resting colliders' grid has been built (each one a
+  // walk over all of them).
+  std::uint64_t staticBuilds() const { return staticBuilds_; }
   std::size_t colliderCount() const { return proxies_.size() - freeSlots_.size(); }
 
   // The physics system of the running engine (null when none runs).
@@ -123,6 +133,10 @@ class PhysicsSystem : public EngineSystem {
 
   void Sync();
   void RebuildLists();
+  void RebuildStatics();
+  void BuildGrid();
+  void Unwatch();
+  void QueryStatics(std::uint32_t bodySlot);
   static Vec2 SizeOf(const Proxy& p);
   void UpdateBox(Proxy& p, const Affine2& world);
   bool Eligible(const Proxy& p) const;
@@ -146,6 +160,24 @@ class PhysicsSystem : public EngineSystem {
   std::vector<Pair> stays_;
   std::vector<Event> events_;
   std::vector<Ref<Behaviour>> scripts_;
+  // The grid over the resting colliders' bounding boxes: cell c holds
+  // cellItems_[cellStart_[c] .. cellStart_[c + 1]); a box spanning too many
+  // cells goes to large_ instead and is tried against every body.
+  struct Cell {
+    Bounds b;
+    std::uint32_t slot;
+    std::int32_t cx, cy;  // the box's first cell, so a box spanning several is met once
+  };
+  std::vector<Cell> placed_;
+  std::vector<std::uint32_t> cellStart_;
+  std::vector<Cell> cellItems_;
+  std::vector<Cell> large_;
+  double gridX0_ = 0, gridY0_ = 0, gridX1_ = 0, gridY1_ = 0, invCell_ = 1;
+  std::int32_t cols_ = 0, rows_ = 0;
+  std::vector<Ref<GameObject>> watched_;  // transforms watched for the grid
+  std::uint64_t seenChanges_ = 0;
+  std::uint64_t staticBuilds_ = 0;
+  bool staticsDirty_ = true;
   std::uint64_t steps_ = 0;
   std::uint32_t nextSerial_ = 1;
   std::uint64_t bodyVersion_ = 0;
