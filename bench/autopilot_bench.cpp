@@ -1,6 +1,7 @@
 // A headless playthrough of the angina treatment by the autopilot for all
 // five patients, from the start-up scene until the gift brings the player back
-// to the patients: CPU time, frames and game time.
+// to the patients: CPU time, frames and game time, and how often the
+// autopilot's lookups walked the whole scene tree.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -31,7 +32,7 @@ void BM_AnginaFivePatients(benchmark::State& state) {
   medivane::prefab::AdsLayerSettings::Current().primaryFillRate = 0;
   medivane::prefab::AdsLayerSettings::Current().secondaryFillRate = 0;
   medivane::prefab::AdsLayerSettings::Current().appOpenFillRate = 0;
-  double frames = 0, gameSeconds = 0, cpu = 0;
+  double frames = 0, gameSeconds = 0, cpu = 0, walks = 0;
   int finished = 0;
   for (auto _ : state) {
     const double cpuStart = CpuSeconds();
@@ -44,7 +45,7 @@ void BM_AnginaFivePatients(benchmark::State& state) {
       medivane::Constans::Reset();
       medivane::RegisterGameScenes(*engine);
       if (patient > 1) engine->prefs().SetInt(medivane::MyConstants::CharUnlockKey(patient), 1);
-      medivane::Autopilot::Install(*engine, {.patient = patient, .gameplay = 1});
+      const medivane::Autopilot* pilot = medivane::Autopilot::Install(*engine, {.patient = patient, .gameplay = 1});
       engine->LoadSceneNow(medivane::kStartScene);
       const std::string scene = "Angina_Char" + std::to_string(patient);
       bool played = false;
@@ -57,6 +58,7 @@ void BM_AnginaFivePatients(benchmark::State& state) {
       finished += played && engine->activeScene().name() == "CharacterSelection";
       frames += static_cast<double>(mv::Time::frameCount());
       gameSeconds += mv::Time::time();
+      walks += static_cast<double>(pilot->sceneWalks());
       engine.reset();
       std::filesystem::remove_all(dir);
     }
@@ -67,6 +69,7 @@ void BM_AnginaFivePatients(benchmark::State& state) {
   state.counters["frames"] = frames / runs;
   state.counters["game_seconds"] = gameSeconds / runs;
   state.counters["games_finished"] = finished / runs;
+  state.counters["scene_walks"] = walks / runs;
 }
 BENCHMARK(BM_AnginaFivePatients)->Name("autopilot/angina_5_patients")->Unit(benchmark::kMillisecond)->Iterations(3);
 

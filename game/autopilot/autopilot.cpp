@@ -54,6 +54,18 @@ bool Shows(const mv::GameObject& g) {
   return !picture || picture->enabled();
 }
 
+// Something drawn of `g` (it or a part of it) takes raycasts: else no tap
+// can reach it, and the raycast need not be asked (a part waiting with its
+// picture off is looked at every frame).
+bool MayBeHit(const mv::GameObject& g) {
+  if (!g.activeInHierarchy() || g.destroyPending()) return false;
+  for (const auto& c : g.components())
+    if (c->TakesRaycasts()) return true;
+  for (const auto& child : g.childrenOwned())
+    if (MayBeHit(*child)) return true;
+  return false;
+}
+
 // The autopilot's clock is the real one: it runs on while the game is paused
 // or held behind a full-screen ad, as a player's patience does.
 double Now() { return mv::Time::realtimeSinceStartup(); }
@@ -81,6 +93,9 @@ bool HasAncestorNamed(const mv::GameObject& g, std::string_view name) {
     if (p->name == name) return true;
   return false;
 }
+
+// The objects a full-screen ad of the ads layer shows as.
+constexpr const char* kFullScreenAdNames[] = {"Rewarded", "Interstitial", "View"};
 
 // What a full-screen ad of the ads layer is called in the log, or null.
 const char* FullScreenAd(const mv::GameObject& g) {
@@ -110,14 +125,68 @@ const std::string& GameplayWants() {
   return wants;
 }
 
-// The script type of the drag tool on `g`, or null.
-const char* DragToolType(const mv::GameObject& g) {
-  for (const auto& c : g.components())
-    if (auto* tool = dynamic_cast<const DragTool*>(c.get())) return tool->TypeName();
-  return nullptr;
+void AddOnce(std::vector<std::string>& names, const char* name) {
+  if (*name && std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
 }
 
+// The names of what a look for a wait goes through: the full-screen ads and
+// the parts of the Wait rows.
+const std::vector<std::string>& WaitNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const char* ad : kFullScreenAdNames) AddOnce(out, ad);
+    for (const autopilot::ToolRow& row : autopilot::ToolTable())
+      if (row.work == autopilot::Work::Wait) AddOnce(out, row.key);
+    return out;
+  }();
+  return names;
+}
+
+// The part names of the Press rows, each once.
+const std::vector<std::string>& PressNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const autopilot::ToolRow& row : autopilot::ToolTable())
+      if (row.work == autopilot::Work::Press) AddOnce(out, row.key);
+    return out;
+  }();
+  return names;
+}
+
+// Every name the autopilot looks objects up by.
+std::vector<std::string> IndexedNames() {
+  std::vector<std::string> out = WaitNames();
+  for (const std::string& n : PressNames()) AddOnce(out, n.c_str());
+  for (const autopilot::ToolRow& row : autopilot::ToolTable()) {
+    if (row.work == autopilot::Work::Tap) AddOnce(out, row.key);
+    if (row.work == autopilot::Work::Carry) AddOnce(out, row.target);
+  }
+  return out;
+}
+
+// What `g` shows the autopilot is to wait for ("" for nothing), and whether
+// it is a full-screen ad.
+std::string WaitShownBy(const mv::GameObject& g, bool& ad) {
+  ad = false;
+  if (const char* name = FullScreenAd(g)) {
+    ad = true;
+    return name;
+  }
+  for (const autopilot::ToolRow& row : autopilot::ToolTable())
+    if (row.work == autopilot::Work::Wait && g.name == row.key && HasAncestorNamed(g, row.under) && Shows(g))
+      return *row.under ? std::string(row.under) + "/" + row.key : std::string(row.key);
+  return {};
+}
+
+constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
 }  // namespace
+
+Autopilot::Autopilot() : index_(IndexedNames()) {
+  for (const autopilot::ToolRow& row : autopilot::ToolTable()) rowSlots_.push_back(index_.SlotOf(row.key));
+  for (const std::string& name : WaitNames()) waitSlots_.push_back(index_.SlotOf(name));
+  for (const std::string& name : PressNames()) pressSlots_.push_back(index_.SlotOf(name));
+}
 
 Autopilot* Autopilot::Install(mv::Engine& engine, Options options) {
   if (options.patient < 1 || options.patient > 5) {
@@ -229,12 +298,10 @@ mv::GameObject* Autopilot::FindPath(const std::string& path) const {
   return nullptr;
 }
 
-mv::GameObject* Autopilot::FindTarget(const char* name) const {
-  mv::GameObject* found = nullptr;
-  mv::Engine::Get().ForEachObject([&](mv::GameObject& g) {
-    if (!found && g.name == name && g.activeInHierarchy()) found = &g;
-  });
-  return found;
+mv::GameObject* Autopilot::FindTarget(const char* name) {
+  for (const autopilot::SceneIndex::Entry& e : index_.Named(name))
+    if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy()) return g;
+  return nullptr;
 }
 
 bool Autopilot::Settled(mv::GameObject& g) {
@@ -250,8 +317,8 @@ bool Autopilot::Settled(mv::GameObject& g) {
 
 bool Autopilot::TakesTaps(const mv::GameObject& g) const {
   const mv::EventSystem* events = mv::EventSystem::Current();
+  if (!events || !MayBeHit(g) || !OnCanvas(g)) return false;
   const mv::Vec2 at = mv::PointerDriver::CentreOf(g);
-  if (!events || !OnCanvas(g)) return false;
   for (const mv::GameObject* hit = events->Raycast(at); hit; hit = hit->parent())
     if (hit == &g) return true;
   return false;
@@ -281,16 +348,19 @@ bool Autopilot::TapARow() {
   const auto wasTapped = [&](const mv::GameObject& g) {
     return std::any_of(tapped_.begin(), tapped_.end(), [&](const mv::Ref<mv::GameObject>& r) { return r.get() == &g; });
   };
-  for (const autopilot::ToolRow& row : autopilot::ToolTable()) {
+  const auto rows = autopilot::ToolTable();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const autopilot::ToolRow& row = rows[i];
     if (row.work != autopilot::Work::Tap) continue;
     mv::GameObject* control = nullptr;
-    mv::Engine::Get().ForEachObject([&](mv::GameObject& g) {
-      if (control || g.name != row.key || !g.activeInHierarchy() || !HasAncestorNamed(g, row.under) || wasTapped(g))
-        return;
-      if (const auto* button = g.GetComponent<mv::Button>(); button && !button->interactable) return;
-      if (!TakesTaps(g)) return;  // not showing yet (covered, off the canvas, picture off)
-      control = &g;
-    });
+    for (const autopilot::SceneIndex::Entry& e : index_.Named(rowSlots_[i])) {
+      mv::GameObject* g = e.object.get();
+      if (!g || !g->activeInHierarchy() || !HasAncestorNamed(*g, row.under) || wasTapped(*g)) continue;
+      if (const auto* button = g->GetComponent<mv::Button>(); button && !button->interactable) continue;
+      if (!TakesTaps(*g)) continue;  // not showing yet (covered, off the canvas, picture off)
+      control = g;
+      break;
+    }
     if (control) {
       const std::string what = *row.under ? std::string(row.under) + "/" + row.key : std::string(row.key);
       lookingFor_ = what + " to stand still";
@@ -302,21 +372,26 @@ bool Autopilot::TapARow() {
 }
 
 std::string Autopilot::KnownWait() {
+  // The first such part of the scenes, as one walk over them would find it.
   std::string what;
-  mv::GameObject* overVideo = nullptr;
-  mv::Engine::Get().ForEachObject([&](mv::GameObject& g) {
-    if (!what.empty() || !g.activeInHierarchy()) return;
-    if (const char* ad = FullScreenAd(g)) {
-      what = ad;
-      if (g.name == "Rewarded" && !CountingDown(g)) overVideo = &g;
-      return;
-    }
-    for (const autopilot::ToolRow& row : autopilot::ToolTable())
-      if (row.work == autopilot::Work::Wait && g.name == row.key && HasAncestorNamed(g, row.under) && Shows(g)) {
-        what = *row.under ? std::string(row.under) + "/" + row.key : std::string(row.key);
-        return;
+  mv::GameObject* shown = nullptr;
+  bool isAd = false;
+  std::size_t first = kNowhere;
+  for (const std::size_t slot : waitSlots_)
+    for (const autopilot::SceneIndex::Entry& e : index_.Named(slot)) {
+      if (e.order >= first) break;
+      mv::GameObject* g = e.object.get();
+      if (!g || !g->activeInHierarchy()) continue;
+      bool ad = false;
+      if (std::string w = WaitShownBy(*g, ad); !w.empty()) {
+        what = std::move(w);
+        shown = g;
+        isAd = ad;
+        first = e.order;
+        break;
       }
-  });
+    }
+  mv::GameObject* overVideo = shown && isAd && shown->name == "Rewarded" && !CountingDown(*shown) ? shown : nullptr;
   // A video that has run out but still shows is closed, as a player would.
   if (overVideo) {
     if (mv::GameObject* close = overVideo->Find("Close")) {
@@ -447,16 +522,24 @@ void Autopilot::ChooseGameplay() {
 }
 
 bool Autopilot::StartPressing() {
+  // The first part waiting for presses, as one walk over the scenes would find it.
   mv::GameObject* part = nullptr;
   const autopilot::ToolRow* row = nullptr;
-  mv::Engine::Get().ForEachObject([&](mv::GameObject& g) {
-    if (part || !g.activeInHierarchy() || !OnCanvas(g)) return;
-    if (const autopilot::ToolRow* r = autopilot::PressRowFor(g.name);
-        r && (r->tagged ? g.tag == tags::kClickTool : TakesTaps(g))) {
-      part = &g;
-      row = r;
+  std::size_t first = kNowhere;
+  for (std::size_t i = 0; i < pressSlots_.size(); ++i) {
+    const autopilot::ToolRow* r = autopilot::PressRowFor(PressNames()[i]);
+    for (const autopilot::SceneIndex::Entry& e : index_.Named(pressSlots_[i])) {
+      if (e.order >= first) break;
+      mv::GameObject* g = e.object.get();
+      if (!g || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+      if (r->tagged ? g->tag == tags::kClickTool : TakesTaps(*g)) {
+        part = g;
+        row = r;
+        first = e.order;
+        break;
+      }
     }
-  });
+  }
   if (!part) return false;
   if (Settled(*part) && TakesTaps(*part)) {
     phase_ = Phase::Pressing;
@@ -472,13 +555,13 @@ bool Autopilot::StartPressing() {
 bool Autopilot::StartCarrying() {
   mv::GameObject* tool = nullptr;
   const char* type = nullptr;
-  mv::Engine::Get().ForEachObject([&](mv::GameObject& g) {
-    if (tool || g.tag != tags::kMoveTool || !g.activeInHierarchy() || !OnCanvas(g)) return;
-    if (const char* t = DragToolType(g)) {
-      tool = &g;
-      type = t;
-    }
-  });
+  for (const autopilot::SceneIndex::Tool& t : index_.DragTools()) {
+    mv::GameObject* g = t.object.get();
+    if (!g || g->tag != tags::kMoveTool || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+    tool = g;
+    type = t.type;
+    break;
+  }
   if (!tool) return false;
   const autopilot::ToolRow* row = autopilot::CarryRowFor(type);
   if (!row) {

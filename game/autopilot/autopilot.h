@@ -27,15 +27,19 @@
 // Update looks at the scene as it is this frame and queues the next gesture
 // (the driver feeds it at the start of the coming frames). Its pacing runs
 // on the real clock, so a paused game, or one held behind a full-screen ad,
-// does not stall it.
+// does not stall it. What it looks for by name, and the drag tools, it finds
+// through an index of the scenes (scene_index.h) that is walked again only
+// when the scene tree has changed, so looking costs far less than the frame.
 //
 //   medivane::Autopilot::Install(engine, {.patient = 1, .gameplay = 2});
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/engine.h"
 #include "engine/input/pointer_driver.h"
+#include "game/autopilot/scene_index.h"
 #include "game/autopilot/tool_table.h"
 
 namespace medivane {
@@ -52,6 +56,8 @@ class Autopilot : public mv::Behaviour {
   // Numbers out of range are logged and replaced by 1.
   static Autopilot* Install(mv::Engine& engine, Options options);
 
+  Autopilot();
+
   void Update() override;
 
   const Options& options() const { return options_; }
@@ -61,6 +67,9 @@ class Autopilot : public mv::Behaviour {
   // Whether it gave up, and why (the scene and what it looked for).
   bool gaveUp() const { return gaveUp_; }
   const std::string& whyItGaveUp() const { return whyItGaveUp_; }
+  // Full walks over the scenes its lookups took so far (one per change of the
+  // scene tree it looked at).
+  std::uint64_t sceneWalks() const { return index_.walks(); }
 
   // Game objects stand still this long before the autopilot touches them.
   static constexpr double kSettleSeconds = 0.3;
@@ -105,13 +114,19 @@ class Autopilot : public mv::Behaviour {
   bool Settled(mv::GameObject& g);
   bool TakesTaps(const mv::GameObject& g) const;
   mv::GameObject* FindPath(const std::string& path) const;
-  mv::GameObject* FindTarget(const char* name) const;
+  mv::GameObject* FindTarget(const char* name);
   bool TapARow();
   bool StartPressing();
   bool StartCarrying();
 
   Options options_;
   mv::PointerDriver finger_;
+  // The objects it looks up by name, and the drag tools (gathered again
+  // whenever the scene tree has changed).
+  autopilot::SceneIndex index_;
+  // Its slots for the names asked about every frame: each row's key, the
+  // parts a wait shows as, the parts to press.
+  std::vector<std::size_t> rowSlots_, waitSlots_, pressSlots_;
   std::string scene_;
   int steps_ = 0;
   int menuTaps_ = 0;    // menu choices tapped in this scene

@@ -386,6 +386,35 @@ TEST_F(AutopilotTest, PressesWellDoneThenTapsTheGift) {
   EXPECT_EQ(mv::Log::Count("tapped Reward/Gift", mv::LogLevel::Info), 1u);
 }
 
+// The autopilot looks the screen over every frame, but walks the scenes for
+// it only when the scene tree has changed: a screen that stands still is not
+// walked again, and a control made later is found at the next look.
+TEST_F(AutopilotTest, FindsAControlMadeLaterWithoutWalkingAStillScreenEveryFrame) {
+  mv::GameObject* canvas = nullptr;
+  engine().RegisterScene("Angina_Char1", [&canvas](mv::Scene& s) {
+    canvas = prefab::Canvas(s);
+    prefab::Picture(canvas, "Background", "angina/background", 0, 0, 1920, 1080);
+  });
+  MyUtils::SetInt(AdsWrapper::ConsentValue, 1);
+  engine().LoadSceneNow("Angina_Char1");
+  Autopilot* pilot = Autopilot::Install(engine(), {.patient = 1, .gameplay = 1});
+  mvtest::SceneDriver play;
+
+  play.Frames(60);
+  const std::uint64_t walks = pilot->sceneWalks();
+  EXPECT_GE(walks, 1u);
+  play.Frames(120);
+  EXPECT_EQ(pilot->sceneWalks(), walks) << "a screen that did not change was walked again";
+
+  int taps = 0;
+  mv::GameObject* ok = prefab::Picture(canvas, "OkButton", "angina/ok_button", 780, -60, 260, 120);
+  ok->AddComponent<mv::Button>()->listeners.emplace_back([&taps] { ++taps; });
+  ASSERT_TRUE(play.WaitUntil([&] { return taps > 0; }, 3, "the new OK button to be tapped"));
+  EXPECT_EQ(pilot->sceneWalks(), walks + 1);
+  EXPECT_EQ(mv::Log::Count("tapped OkButton", mv::LogLevel::Info), 1u);
+  EXPECT_FALSE(pilot->gaveUp()) << pilot->whyItGaveUp();
+}
+
 // Every Carry row names a target and a hold time, every Press row a calm pace
 // (the pressure bulb warns at 0.3 s or less), and no key is listed twice for
 // the same work and place; a part it only watches is never one it works.

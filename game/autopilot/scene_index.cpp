@@ -1,0 +1,59 @@
+#include "game/autopilot/scene_index.h"
+
+#include "engine/core/engine.h"
+#include "game/tools/drag_tool.h"
+
+namespace medivane::autopilot {
+
+SceneIndex::SceneIndex(std::vector<std::string> names) {
+  for (std::string& n : names)
+    if (slots_.try_emplace(std::move(n), named_.size()).second) named_.emplace_back();
+}
+
+std::size_t SceneIndex::SlotOf(std::string_view name) const {
+  const auto it = slots_.find(name);
+  return it == slots_.end() ? kNoSlot : it->second;
+}
+
+std::span<const SceneIndex::Entry> SceneIndex::Named(std::size_t slot) {
+  if (slot >= named_.size()) return {};
+  Refresh();
+  return named_[slot];
+}
+
+std::span<const SceneIndex::Tool> SceneIndex::DragTools() {
+  Refresh();
+  return tools_;
+}
+
+void SceneIndex::Refresh() {
+  if (!mv::Engine::Exists()) {
+    for (auto& list : named_) list.clear();
+    tools_.clear();
+    seen_ = 0;
+    return;
+  }
+  const std::uint64_t now = mv::GameObject::treeVersion();
+  if (now == seen_) return;
+  seen_ = now;
+  ++walks_;
+  for (auto& list : named_) list.clear();
+  tools_.clear();
+  mv::Engine& engine = mv::Engine::Get();
+  std::size_t order = 0;
+  for (mv::Scene* s : {&engine.activeScene(), &engine.persistentScene()})
+    for (const auto& top : s->root().childrenOwned()) Visit(*top, order);
+}
+
+void SceneIndex::Visit(mv::GameObject& g, std::size_t& order) {
+  const std::size_t at = order++;
+  if (const auto it = slots_.find(g.name); it != slots_.end()) named_[it->second].push_back({&g, at});
+  for (const auto& c : g.components())
+    if (const auto* tool = dynamic_cast<const DragTool*>(c.get())) {
+      tools_.push_back({&g, tool->TypeName(), at});
+      break;
+    }
+  for (const auto& child : g.childrenOwned()) Visit(*child, order);
+}
+
+}  // namespace medivane::autopilot
