@@ -22,14 +22,16 @@ int HeadlessAudio::Play(const std::string& clip, float volume, bool loop) {
   ++counts_[clip];
   ++total_;
   // Finished voices (stopped, or a clip played to its end) are forgotten now and then.
-  if (voices_.size() > kVoiceSweep) {
-    const double now = Time::unscaledTime();
-    std::erase_if(voices_, [now](const auto& kv) {
-      const Voice& v = kv.second;
-      return v.stopped || (!v.loop && now >= v.start + v.length);
-    });
-  }
+  if (voices_.size() > kVoiceSweep) ForgetFinished();
   return id;
+}
+
+void HeadlessAudio::ForgetFinished() {
+  const double now = Time::unscaledTime();
+  std::erase_if(voices_, [now](const auto& kv) {
+    const Voice& v = kv.second;
+    return v.stopped || (!v.loop && now >= v.start + v.length);
+  });
 }
 
 std::uint64_t HeadlessAudio::PlayCount(const std::string& clip) const {

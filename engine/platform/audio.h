@@ -46,6 +46,8 @@ class HeadlessAudio : public AudioDevice {
   void ClearPlays();
   // Voices still remembered (playing, or finished and not yet forgotten).
   std::size_t voiceCount() const { return voices_.size(); }
+  // Forgets the voices that have finished now (done by Play now and then).
+  void ForgetFinished();
 
   static constexpr std::size_t kRecentPlays = 4096;
   // Finished voices are forgotten once more than this many are remembered.

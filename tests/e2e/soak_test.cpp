@@ -144,6 +144,7 @@ class Soak : public AutopilotRun {
       c.tweenComponents = tweens->playingComponents();
     }
     if (auto* audio = mv::Audio::Headless()) {
+      audio->ForgetFinished();  // the device sweeps now and then; at the count, always
       c.voices = audio->voiceCount();
       c.recentPlays = audio->plays().size();
     }
@@ -190,7 +191,7 @@ TEST_F(Soak, EveryGameplayLapAfterLapKeepsTheSameCountsAndMemory) {
     for (auto [b, s] : {std::pair{&base.objects, second.objects}, {&base.scripts, second.scripts},
                         {&base.calls, second.calls}, {&base.routines, second.routines},
                         {&base.tweens, second.tweens}, {&base.sequences, second.sequences},
-                        {&base.tweenComponents, second.tweenComponents}})
+                        {&base.tweenComponents, second.tweenComponents}, {&base.voices, second.voices}})
       *b = std::max(*b, s);
   }
   for (std::size_t i = 2; i < census.size(); ++i) {
@@ -203,8 +204,7 @@ TEST_F(Soak, EveryGameplayLapAfterLapKeepsTheSameCountsAndMemory) {
     EXPECT_LE(c.tweens, base.tweens);
     EXPECT_LE(c.sequences, base.sequences);
     EXPECT_LE(c.tweenComponents, base.tweenComponents);
-    // Voices come and go in a saw-tooth: finished ones are swept out once more than 256 are kept.
-    EXPECT_LE(c.voices, 300u);
+    EXPECT_LE(c.voices, base.voices);
   }
   const Census& last = census.back();
   EXPECT_LE(static_cast<double>(last.heap), static_cast<double>(first.heap) * 1.05)

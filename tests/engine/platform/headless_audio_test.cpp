@@ -54,6 +54,18 @@ TEST_F(HeadlessAudioSession, ASweepForgetsFinishedAndStoppedVoicesOnly) {
   EXPECT_FALSE(audio_.IsPlaying(stopped));
 }
 
+TEST_F(HeadlessAudioSession, ForgettingFinishedVoicesKeepsTheOnesStillPlaying) {
+  const int music = audio_.Play("bg_music", 1, true);
+  audio_.SetClipLength("long", 100.0);
+  const int playing = audio_.Play("long", 1, false);
+  for (int i = 0; i < 20; ++i) audio_.Play("short", 1, false);  // 1 s each by default
+  engine().RunFor(1.5);
+  audio_.ForgetFinished();
+  EXPECT_EQ(audio_.voiceCount(), 2u);
+  EXPECT_TRUE(audio_.IsPlaying(music));
+  EXPECT_TRUE(audio_.IsPlaying(playing));
+}
+
 TEST_F(HeadlessAudioSession, ClearingStartsTheCountsAgain) {
   for (int i = 0; i < 10; ++i) audio_.Play("tap", 1, false);
   audio_.ClearPlays();
