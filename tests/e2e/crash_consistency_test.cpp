@@ -60,15 +60,29 @@ class CrashConsistency : public mvtest::ProgramRun {
             "--data-dir", data, "--seed", std::to_string(seed), "--quit-after", "200", "--log-level", "info"};
   }
 
+  // The names in a data directory. Opening it failed once in many runs on a
+  // loaded machine (the game was already reaped), so a failed open is tried
+  // again before it fails the test with the reason.
+  static std::vector<std::string> Listing(const std::filesystem::path& data) {
+    std::error_code ec;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      std::vector<std::string> names;
+      std::filesystem::directory_iterator it(data, ec), end;
+      for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().string());
+      if (!ec) return names;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "cannot list " << data << ": " << ec.message();
+    return {};
+  }
+
   // Reads DATA/prefs.json as it is on disk; every problem is a failure. The
   // stored progress keys come back.
   std::set<std::string> CheckPreferences(const std::filesystem::path& data) {
     std::set<std::string> progress;
     if (!std::filesystem::exists(data)) return progress;  // killed before the game made its folder
-    for (const auto& entry : std::filesystem::directory_iterator(data)) {
-      const std::string name = entry.path().filename().string();
+    for (const std::string& name : Listing(data))
       EXPECT_EQ(name.find("damaged"), std::string::npos) << "a file was put aside: " << name;
-    }
     // The reminder schedule is written beside it, as carefully.
     if (const auto reminders = data / "notifications.json"; std::filesystem::exists(reminders)) {
       const std::string text = mvtest::ReadAll(reminders);
@@ -170,11 +184,11 @@ TEST_F(CrashConsistency, KilledAtRandomMomentsTheSavedProgressStaysWholeAndCarri
   EXPECT_TRUE(after.count("level_1_unlock"));
   EXPECT_TRUE(after.count("char_unlock_" + std::to_string(patient)));
 
-  // Whatever a kill left half made of the preferences (a temporary file) is
+  // Whatever a kill left half made of the preferences or the reminders (a temporary file) is
   // gone after a whole run.
-  for (const auto& entry : std::filesystem::directory_iterator(data)) {
-    const std::string name = entry.path().filename().string();
+  for (const std::string& name : Listing(data)) {
     EXPECT_TRUE(name.rfind("prefs.json", 0) != 0 || name == "prefs.json") << "left in the data directory: " << name;
+    EXPECT_EQ(name.rfind("notifications.json.tmp", 0), std::string::npos) << "left in the data directory: " << name;
   }
 
   // The log the player would send: there, and within its bound.

@@ -126,6 +126,23 @@ TEST_F(NotificationsTest, ASentNotificationIsReadBackWithEveryFieldAfterARestart
   EXPECT_EQ(doc.at("scheduled").at(0).at("fireTimeMs"), 1741176000000);
 }
 
+TEST_F(NotificationsTest, AWriteClearsTheTemporaryFilesOfKilledRunsButNotOfLiveOnes) {
+  // A child that has ended stands for a run killed between write and rename.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  std::filesystem::create_directories(dataDir());
+  const auto left = dataDir() / ("notifications.json.tmp-" + std::to_string(gone));
+  const auto live = dataDir() / ("notifications.json.tmp-" + std::to_string(getppid()));
+  const auto other = dataDir() / "prefs.json.tmp-1";
+  for (const auto& p : {left, live, other}) std::ofstream(p) << "{";
+  ASSERT_TRUE(Notifications::Service().RegisterChannel(Reminders()));
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(live)) << "another running game's file is left alone";
+  EXPECT_TRUE(std::filesystem::exists(other)) << "only the schedule's own temporaries";
+}
+
 TEST_F(NotificationsTest, CancelAllRemovesEveryNotificationAndKeepsTheChannels) {
   StoredNotificationService svc(file());
   svc.RegisterChannel(Reminders());
