@@ -180,11 +180,13 @@ TEST_F(Lifecycle, AThousandTripsAwayLoseNothingRedrawEverythingAndMoveTheReminde
   enum class Phase { Playing, Away, Back } phase = Phase::Playing;
   int cycle = 0, framesToPlay = 30, framesPlayed = 0, frames = 0, resets = 0, longAways = 0;
   bool resetThisCycle = false, heldAtLeave = false, heldAtReturn = false, waitedAway = false;
+  bool heldSinceBack = false;  // a full-screen ad held the game in a frame since the return
   double timeAtLeave = 0, unscaledAtBack = 0, lit = 0, litAtLeave = 0;
   std::uint64_t loadsAtLeave = 0;
   int sendsAtLeave = 0, sendsAtReturn = 0, expectedSends = 0;
   std::uint64_t rastersAway = 0;
-  Clock::time_point leftAt{};
+  Clock::time_point leftAt{}, backAt{};
+  double unscaledAtLeave = 0;
   std::map<std::string, nlohmann::json> prefsAtLeave, everStored;
   Faults faults;
 
@@ -211,10 +213,12 @@ TEST_F(Lifecycle, AThousandTripsAwayLoseNothingRedrawEverythingAndMoveTheReminde
     }
     const Away& way = kWays[cycle % 2];
     if (phase == Phase::Playing) {
+      heldSinceBack |= engine.gameHeld();
       if (framesPlayed < framesToPlay) return;
-      if (framesPlayed > 0 && !engine.gameHeld() && !(mv::Time::unscaledTime() > unscaledAtBack))
+      if (!heldSinceBack && !(mv::Time::unscaledTime() > unscaledAtBack))
         faults.Add(cycle, "the game's clock did not run after coming back");
       timeAtLeave = mv::Time::time();
+      unscaledAtLeave = mv::Time::unscaledTime();
       litAtLeave = lit;
       loadsAtLeave = engine.sceneLoads();
       sendsAtLeave = notes.sends;
@@ -250,6 +254,7 @@ TEST_F(Lifecycle, AThousandTripsAwayLoseNothingRedrawEverythingAndMoveTheReminde
       rastersAway = r.sprites().rasterisations();
       sendsAtReturn = notes.sends;
       heldAtReturn = engine.gameHeld();
+      backAt = Clock::now();
       way.back();
       phase = Phase::Back;
     }
@@ -258,6 +263,7 @@ TEST_F(Lifecycle, AThousandTripsAwayLoseNothingRedrawEverythingAndMoveTheReminde
     ++frames;
     ++framesPlayed;
     lit = LitShare(r);
+    heldSinceBack |= engine.gameHeld();
     if (phase != Phase::Back) return;
     // The first frame back.
     const Away& way = kWays[cycle % 2];
@@ -266,9 +272,12 @@ TEST_F(Lifecycle, AThousandTripsAwayLoseNothingRedrawEverythingAndMoveTheReminde
       if (notes.sends != sendsAtReturn + 1)
         faults.Add(cycle, "coming back scheduled " + std::to_string(notes.sends - sendsAtReturn) + " reminders, not 1");
     }
-    const double gained = mv::Time::time() - timeAtLeave;
-    if (gained > 0.05)
-      faults.Add(cycle, std::to_string(gained) + " s of game time for " + way.name + " and one frame");
+    // The frame back counts only the time since the loop heard of the return.
+    const double gained = mv::Time::unscaledTime() - unscaledAtLeave;
+    const double since = std::chrono::duration<double>(Clock::now() - backAt).count() * o.speed;
+    if (gained > since + 1e-3)
+      faults.Add(cycle, std::to_string(gained) + " s of game time for " + way.name + " and one frame of " +
+                            std::to_string(since) + " s");
     if (waitedAway && Clock::now() - leftAt < std::chrono::milliseconds(100))
       faults.Add(cycle, "the loop did not sleep while away");
     if (resetThisCycle) {
@@ -282,6 +291,7 @@ TEST_F(Lifecycle, AThousandTripsAwayLoseNothingRedrawEverythingAndMoveTheReminde
       faults.Add(cycle, "the frame back is blank: " + std::to_string(lit * 100) + "% lit, " +
                             std::to_string(litAtLeave * 100) + "% before leaving");
     unscaledAtBack = mv::Time::unscaledTime();
+    heldSinceBack = engine.gameHeld();
     framesPlayed = 0;
     framesToPlay = 1 + cycle % 2;
     ++cycle;
