@@ -515,6 +515,10 @@ bool PreferenceStore::Store(const std::string& key, Value value) {
     }
     values_.emplace(key, std::move(value));
   } else {
+    // The same value again writes nothing (the start-up script stores the
+    // first patient's unlock at every launch), unless an earlier save is
+    // still owed to the disk.
+    if (it->second == value && !unsaved_) return true;
     before = std::move(it->second);
     it->second = std::move(value);
   }

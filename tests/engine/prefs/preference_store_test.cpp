@@ -180,6 +180,26 @@ TEST_F(PreferenceStoreTest, DeletePersistsAndDeletingNothingWritesNothing) {
   EXPECT_EQ(store.GetInt("a", 3), 3);
 }
 
+TEST_F(PreferenceStoreTest, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
+  PreferenceStore store(data_);
+  ASSERT_TRUE(store.SetInt("char_unlock_1", 1));
+  ASSERT_TRUE(store.SetString("ownads", "quit"));
+  const fs::path file = data_ / "prefs.json";
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  EXPECT_TRUE(store.SetInt("char_unlock_1", 1));
+  EXPECT_TRUE(store.SetString("ownads", "quit"));
+  struct stat same {};
+  ASSERT_EQ(::stat(file.c_str(), &same), 0);
+  EXPECT_EQ(same.st_ino, before.st_ino) << "an unchanged value replaced the file";
+  // A changed value is written (a save replaces the file by a new one).
+  EXPECT_TRUE(store.SetInt("char_unlock_1", 0));
+  struct stat changed {};
+  ASSERT_EQ(::stat(file.c_str(), &changed), 0);
+  EXPECT_NE(changed.st_ino, before.st_ino);
+  EXPECT_EQ(PreferenceStore(data_).GetInt("char_unlock_1", 7), 0);
+}
+
 // ---- damaged files ----------------------------------------------------------
 
 TEST_F(PreferenceStoreTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
