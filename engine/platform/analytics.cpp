@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/file_io.h"
 
 namespace mv {
 namespace fs = std::filesystem;
@@ -144,16 +145,7 @@ bool JsonLinesAnalyticsSink::WriteHeld(const fs::path& file) {
       if (!Open(file)) return false;
     }
     std::size_t done = 0;
-    int err = 0;
-    while (done < line.size() && err == 0) {
-      const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-      if (n > 0)
-        done += static_cast<std::size_t>(n);
-      else if (n < 0 && errno != EINTR)
-        err = errno;
-      else if (n == 0)
-        err = EIO;
-    }
+    const int err = fileio::WriteAll(fd_, line.data(), line.size(), &done);
     if (err != 0) {
       // A cut line would spoil the file: take back what went out of it.
       if (done > 0 && ::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/file_io.h"
 
 namespace mv {
 namespace fs = std::filesystem;
@@ -185,24 +186,6 @@ bool SyncDirectory(const fs::path& dir) {
 
 // Writes `text` to a temporary file beside `file`, syncs it and renames it
 // over `file`, so a crash leaves the old file or the new one.
-// Temporary files of `file` left by a process that was killed between
-// writing and renaming (named FILE.tmp-PID, the PID no longer running).
-void RemoveStaleTemporaries(const fs::path& file) {
-  const std::string prefix = file.filename().string() + ".tmp-";
-  std::error_code ec;
-  std::vector<fs::path> stale;
-  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    char* rest = nullptr;
-    const long pid = std::strtol(name.c_str() + prefix.size(), &rest, 10);
-    const bool isPid = rest && *rest == '\0' && pid > 0 && pid <= std::numeric_limits<pid_t>::max();
-    if (isPid && pid != ::getpid() && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
-    stale.push_back(it->path());
-  }
-  for (const auto& path : stale) ::unlink(path.c_str());
-}
-
 bool WriteAtomically(const fs::path& file, const std::string& text, std::string& problem) {
   std::error_code ec;
   const fs::path dir = file.parent_path();
@@ -211,25 +194,16 @@ bool WriteAtomically(const fs::path& file, const std::string& text, std::string&
     problem = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  RemoveStaleTemporaries(file);
+  fileio::RemoveStaleTemporaries(dir, file.filename().string() + ".tmp-");
   const fs::path temp = fs::path(file.string() + ".tmp-" + std::to_string(::getpid()));
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) {
     problem = "cannot create " + temp.string() + ": " + std::strerror(errno);
     return false;
   }
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  int err = errno;
+  int err = fileio::WriteAll(fd, text.data(), text.size());
+  bool ok = err == 0;
+  if (ok && ::fsync(fd) != 0) ok = false, err = errno;
   if (::close(fd) != 0 && ok) ok = false, err = errno;
   if (!ok) {
     ::unlink(temp.c_str());

@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/file_io.h"
 
 namespace mv {
 namespace fs = std::filesystem;
@@ -217,7 +218,6 @@ ReadResult ReadRegularFile(const fs::path& file, std::size_t cap, std::string& o
   return result;
 }
 
-bool ProcessIsAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 // Renames `from` to `to` unless `to` already exists. Returns 0 or an errno
 // value (EEXIST when the name is taken).
@@ -237,16 +237,7 @@ int RenameNoReplace(const fs::path& from, const fs::path& to) {
 int WriteNewFile(const fs::path& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
   if (fd < 0) return errno;
-  int err = 0;
-  for (std::size_t done = 0; done < bytes.size() && err == 0;) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0)
-      done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR)
-      err = errno;
-    else if (n == 0)
-      err = EIO;
-  }
+  int err = fileio::WriteAll(fd, bytes.data(), bytes.size());
   if (err == 0 && ::fsync(fd) != 0) err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err != 0) ::unlink(path.c_str());
@@ -378,22 +369,7 @@ void PreferenceStore::LoadValues(const std::string& text) {
 // A temporary file left behind by a writer that crashed is useless (the
 // rename never happened); one that belongs to a live process is another
 // instance of the game in the middle of a write, so it is left alone.
-void PreferenceStore::RemoveStaleTemporaries() {
-  std::vector<fs::path> stale;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, kTempPrefix.size(), kTempPrefix) != 0) continue;
-    const char* first = name.data() + kTempPrefix.size();
-    const char* last = name.data() + name.size();
-    pid_t pid = 0;
-    const auto [ptr, err] = std::from_chars(first, last, pid);
-    const bool isPid = err == std::errc() && ptr == last && pid > 0;
-    if (isPid && pid != ::getpid() && ProcessIsAlive(pid)) continue;
-    stale.push_back(it->path());
-  }
-  for (const auto& path : stale) ::unlink(path.c_str());
-}
+void PreferenceStore::RemoveStaleTemporaries() { fileio::RemoveStaleTemporaries(dir_, std::string(kTempPrefix)); }
 
 // Keeps the bytes of a file the store cannot use, under a new name, so a
 // player (or we) can still look at them; the store then starts empty.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/file_io.h"
+
 namespace mv {
 namespace {
 
@@ -52,17 +54,7 @@ int CloseNothing(SDL_RWops*) { return 0; }
 std::string Why(int err) { return std::strerror(err); }
 
 // Writes all of `bytes` to an open descriptor; 0 or the errno of the failure.
-int WriteAll(int fd, const std::vector<unsigned char>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
+int WriteAll(int fd, const std::vector<unsigned char>& bytes) { return fileio::WriteAll(fd, bytes.data(), bytes.size()); }
 
 // Opens, writes, syncs (a file) and closes `path`; 0 or the errno of the failure.
 int WriteAndClose(const fs::path& path, int flags, const std::vector<unsigned char>& bytes, bool sync) {
