@@ -31,18 +31,6 @@ T* Off(T* tween) {
 
 }  // namespace
 
-// ---- targets ---------------------------------------------------------------------
-
-mv::BoxCollider2D* MouthTarget(mv::GameObject* patient, mv::Vec2 at) {
-  mv::BoxCollider2D* c = TargetCollider(patient, ANG_capsule::kTarget, at, {120, 120});
-  Still(&c->gameObject(), "Ring", "angina/mouth_target", 0, 0, 120, 120);
-  return c;
-}
-
-mv::BoxCollider2D* ArteryTarget(mv::GameObject* patient, mv::Vec2 at, mv::Vec2 size) {
-  return TargetCollider(patient, ANG_rod::kTarget, at, size);
-}
-
 // ---- the capsule's wait ----------------------------------------------------------------
 
 CapsuleTimerParts CapsuleTimer(mv::GameObject* parent, const CapsuleTimerOptions& o) {

@@ -1,6 +1,6 @@
 #pragma once
-// The parts of the angina screens ("Angina_Char1" .. "Angina_Char5"): the
-// mouth and artery targets, the capsule's waiting timer and report card, the
+// The parts of the angina screens ("Angina_Char1" .. "Angina_Char5"; their
+// targets come from the tool kinds, ward_tools.h): the capsule's waiting timer and report card, the
 // close-up of the artery with its catheter, balloon, stent and fat, the pump,
 // the OK button, and the capsule and balloon rod placed in their slots with
 // every part wired.
@@ -20,7 +20,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/input/event_trigger.h"
-#include "engine/physics/box_collider_2d.h"
 
 namespace medivane {
 class ANG_capsule;
@@ -28,13 +27,6 @@ class ANG_rod;
 }  // namespace medivane
 
 namespace medivane::prefab {
-
-// ---- targets ---------------------------------------------------------------------
-
-// "CapsuleCollider" at the patient's mouth, with its faint ring.
-mv::BoxCollider2D* MouthTarget(mv::GameObject* patient, mv::Vec2 at);
-// "RodCollider" where the catheter goes in.
-mv::BoxCollider2D* ArteryTarget(mv::GameObject* patient, mv::Vec2 at, mv::Vec2 size = {180, 180});
 
 // ---- the capsule's wait ----------------------------------------------------------------
 
