@@ -56,6 +56,7 @@ void Machines(GameplayBuild& b) {
 mv::GameObject* BuildRoom(mv::Scene& scene, Room room, int patient) {
   switch (room) {
     case Room::Ward: return parts::Ward(scene, patient);
+    case Room::OperatingTable: break;  // BuildSurgery's own
   }
   return parts::Ward(scene, patient);
 }
@@ -67,6 +68,7 @@ GameplayBuild BuildGameplay(mv::Scene& scene, int patient, const GameplayDescrip
     mv::Log::Error(std::string(sceneName) + ": there is no patient " + std::to_string(patient) + "; showing patient 1");
     patient = 1;
   }
+  if (d.room == Room::OperatingTable) return BuildSurgery(scene, patient, d, sceneName);
   GameplayBuild b;
   b.scene = &scene;
   b.patient = patient;

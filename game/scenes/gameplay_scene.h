@@ -41,13 +41,18 @@ class SP_BPMachine;
 class SP_ECG;
 }  // namespace medivane
 
+namespace medivane::prefab::surgery {
+struct SurgeryParts;
+}  // namespace medivane::prefab::surgery
+
 namespace medivane::scenes {
 
 struct GameplayBuild;
 struct SlotRow;
 
 enum class Room {
-  Ward,  // the patient sitting up in the ward bed
+  Ward,           // the patient sitting up in the ward bed
+  OperatingTable, // the patient lying on the operating table, the chest in the middle
 };
 
 // Shared machines of the ward that tools work with; a kind asks for those it
@@ -92,6 +97,10 @@ struct ToolKind {
 struct SlotOptions {
   // A report card that scales in after the tool's reading (the sprite), or none.
   const char* reportCard = nullptr;
+  // The tool lies in the previous row's slot, after that row's tool (the
+  // surgery's slot 5 holds the retractor, then the membrane tool, and the
+  // manager names that slot twice).
+  bool sharesSlot = false;
 };
 
 struct SlotRow {
@@ -122,6 +131,8 @@ struct GameplayBuild {
   std::vector<mv::GameObject*> slots;
   std::vector<mv::GameObject*> hints;
   prefab::ToolManagerParts manager;
+  // The operating room's parts (Room::OperatingTable only).
+  prefab::surgery::SurgeryParts* surgery = nullptr;
 
   const GameplayDescription* description = nullptr;
 
@@ -140,9 +151,15 @@ inline prefab::HintSpec Hand(mv::Vec2 at) { return {prefab::HintKind::Hand, at};
 GameplayBuild BuildGameplay(mv::Scene& scene, int patient, const GameplayDescription& description,
                             const char* sceneName);
 
+// The operating room's builder (surgery_scene.cpp), which BuildGameplay
+// hands a Room::OperatingTable description to.
+GameplayBuild BuildSurgery(mv::Scene& scene, int patient, const GameplayDescription& description,
+                           const char* sceneName);
+
 // The descriptions of the gameplay scenes, for the builders and the tests
 // that hold them against the tools.
 const GameplayDescription& CheckUpDescription();  // "SurgeryPreperation_<n>"
 const GameplayDescription& AnginaDescription();   // "Angina_Char<n>"
+const GameplayDescription& SurgeryDescription();  // "5_HeartTransplant"
 
 }  // namespace medivane::scenes

@@ -16,7 +16,7 @@ void RegisterGameScenes(mv::Engine& engine) {
   for (int patient = 1; patient <= 5; ++patient)
     engine.RegisterScene(scene_names::SurgeryPreparation(patient),
                          [patient](mv::Scene& s) { scenes::BuildSurgeryPreparation(s, patient); });
-  engine.RegisterScene(scene_names::kHeartTransplant, scenes::BuildHeartTransplantStandIn);
+  engine.RegisterScene(scene_names::kHeartTransplant, scenes::BuildHeartTransplant);
   for (int patient = 1; patient <= 5; ++patient)
     engine.RegisterScene(scene_names::Angina(patient),
                          [patient](mv::Scene& s) { scenes::BuildAngina(s, patient); });

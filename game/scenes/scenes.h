@@ -12,8 +12,8 @@ void BuildGPSelectionScreen(mv::Scene& scene);
 void BuildPrefabTest(mv::Scene& scene);
 // "SurgeryPreperation_<patient>": the check-up before the surgery (gameplays 2 to 5).
 void BuildSurgeryPreparation(mv::Scene& scene, int patient);
-// "5_HeartTransplant" as a plain stand-in: the patient under a title.
-void BuildHeartTransplantStandIn(mv::Scene& scene);
+// "5_HeartTransplant": the open-heart surgery of gameplays 2 to 5.
+void BuildHeartTransplant(mv::Scene& scene);
 
 // "Angina_Char<patient>": gameplay 1, the angina treated with a capsule and a balloon.
 void BuildAngina(mv::Scene& scene, int patient);

@@ -202,6 +202,10 @@ mv::ParticleConfig EnablePluses() {
 
 }  // namespace
 
+ManagerParticles ToolManagerParticles(mv::GameObject* root) {
+  return {Effect(root, "FinishParticles", FinishSparkles()), Effect(root, "ToolEnableParticle", EnablePluses())};
+}
+
 ToolManagerParts ToolManager(mv::GameObject* parent, const std::vector<mv::GameObject*>& slots,
                              const std::vector<mv::GameObject*>& hints, mv::GameObject* wellDone,
                              mv::GameObject* stars) {
@@ -210,8 +214,9 @@ ToolManagerParts ToolManager(mv::GameObject* parent, const std::vector<mv::GameO
   p.manager = p.root->AddComponent<SP_Manager>();
   for (mv::GameObject* s : slots) p.manager->tools.emplace_back(s);
   for (mv::GameObject* h : hints) p.manager->hints.emplace_back(h);
-  p.finishParticles = Effect(p.root, "FinishParticles", FinishSparkles());
-  p.enableParticle = Effect(p.root, "ToolEnableParticle", EnablePluses());
+  const ManagerParticles particles = ToolManagerParticles(p.root);
+  p.finishParticles = particles.finish;
+  p.enableParticle = particles.enable;
   p.manager->FinishParticles = p.finishParticles;
   p.manager->ToolEnableParticle = p.enableParticle;
   p.manager->well_done = wellDone;

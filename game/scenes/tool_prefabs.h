@@ -162,6 +162,14 @@ ToolManagerParts ToolManager(mv::GameObject* parent, const std::vector<mv::GameO
                              const std::vector<mv::GameObject*>& hints, mv::GameObject* wellDone = nullptr,
                              mv::GameObject* stars = nullptr);
 
+// The two particle effects every tool manager plays, under `root`: the
+// finish sparkles on a target and the pluses on a tool brought in.
+struct ManagerParticles {
+  mv::ParticleEffect* finish = nullptr;  // "FinishParticles"
+  mv::ParticleEffect* enable = nullptr;  // "ToolEnableParticle"
+};
+ManagerParticles ToolManagerParticles(mv::GameObject* root);
+
 // Twinkling stars for the well-done popup, hidden.
 mv::GameObject* WellDoneStars(mv::GameObject* parent);
 

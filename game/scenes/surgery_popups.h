@@ -1,0 +1,14 @@
+#pragma once
+// The gameplay popups of the surgery, each built into its (inactive) root of
+// build.surgery: the heart block (gameplay 2) into heartblockPopup, the
+// valve (gameplay 3) into heartAortaPopup. Each popup is a description of
+// its own (its slots and tool kinds) read by its builder, and reports its
+// end by starting its closing sequence by name on the HS_PopupManager.
+#include "game/scenes/gameplay_scene.h"
+
+namespace medivane::scenes {
+
+void HeartBlockPopup(GameplayBuild& build);
+void ValvePopup(GameplayBuild& build);
+
+}  // namespace medivane::scenes
