@@ -102,7 +102,8 @@ SurgeryParts OperatingRoom(mv::Scene& scene, int patient) {
   Heart(s);
   s.lungs = Layer(s.wound, "Lungs");
   s.membranes = Layer(s.wound, "Membranes");
-  s.wound->SetActive(false);
+  // Closed until the blood is wiped (HS_Reveal gives it its width).
+  s.wound->transform.SetSize({0, kWoundHeight});
   s.skeletonParent = Layer(s.cutParent, "SkeletonParent");
   s.closing = Layer(s.cutParent, "Closing");
   s.outsideColliders = Layer(s.chest, "OutsideColliders");

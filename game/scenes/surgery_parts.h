@@ -17,8 +17,8 @@
 //       CharacterBody                     the patient's body picture
 //       CutParent                         cutParent
 //         Skin                            incision line, cut, blood (knife, marker, tissue)
-//         OpenWound                       a RectMask; its width grows with the retractor;
-//                                         inactive until the blood is wiped
+//         OpenWound                       a RectMask; no width until the blood is wiped,
+//                                         then kWoundStartWidth, growing with the retractor
 //           YellowHeart                   the inside of the chest, growing with the wound
 //           HeartParent                   the heart's place (its collider off)
 //             Heart                       Heart_Animation
@@ -84,7 +84,7 @@ struct SurgeryParts {
   mv::GameObject* cutParent = nullptr;
   mv::GameObject* outsideColliders = nullptr;
   mv::GameObject* skin = nullptr;
-  mv::GameObject* wound = nullptr;             // "OpenWound" (Image + RectMask)
+  mv::GameObject* wound = nullptr;             // "OpenWound" (Image + RectMask), width 0 at first
   mv::GameObject* yellowHeart = nullptr;       // "YellowHeart" (an Image)
   mv::GameObject* heartParent = nullptr;       // "HeartParent" (BoxCollider2D off)
   mv::GameObject* heart = nullptr;             // "Heart" (Image, Heart_Animation, Body + collider)

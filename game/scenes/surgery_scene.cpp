@@ -82,7 +82,8 @@ void RevealUnderTheCut(room::SurgeryParts& s) {
   if (!blood) return;  // a scene without the skin tools
   auto* reveal = s.cutParent->AddComponent<HS_Reveal>();
   reveal->watch = blood->GetComponent<mv::Image>();
-  reveal->objects.emplace_back(s.wound);
+  reveal->opening = s.wound;
+  reveal->openingSize = {room::kWoundStartWidth, room::kWoundHeight};
   if (mv::GameObject* skeleton = s.skeletonParent->Find("Skeleton"))
     if (auto* image = skeleton->GetComponent<mv::Image>()) reveal->images.emplace_back(image);
 }

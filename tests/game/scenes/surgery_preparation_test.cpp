@@ -114,8 +114,8 @@ TEST_P(SurgeryPreparationTest, TheFiveChecksThroughThePointerLeadToTheSurgery) {
   // The last reading ends the check-up: the surgery follows.
   ASSERT_TRUE(play.WaitUntil([&] { return play.SceneName() == "5_HeartTransplant"; }, 25, "the surgery"));
   play.Wait(0.5);
-  EXPECT_TRUE(InPlayArea(play.Find("Title")));
-  EXPECT_EQ(play.Get<mv::Image>("Patient" + n + "/Body").sprite, "patients/body_" + n) << "the checked patient is shown";
+  EXPECT_EQ(play.Get<mv::Image>("Canvas/Chest/CharacterBody").sprite, "surgery/body/" + n)
+      << "the checked patient lies on the table";
 }
 
 INSTANTIATE_TEST_SUITE_P(Patients, SurgeryPreparationTest,
@@ -147,7 +147,7 @@ TEST_P(HomeOfScene, TheSettingsHomeButtonLeadsToItsScene) {
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HomeOfScene,
                          ::testing::Values(HomeCase{"CheckUp", "SurgeryPreperation_3", "CharacterSelection"},
-                                           HomeCase{"SurgeryStandIn", "5_HeartTransplant", "MainMenu"}),
+                                           HomeCase{"Surgery", "5_HeartTransplant", "CharacterSelection"}),
                          [](const ::testing::TestParamInfo<HomeCase>& p) { return p.param.name; });
 
 // A patient number the game does not have is told and drawn as patient 1,
