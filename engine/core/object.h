@@ -74,7 +74,8 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p), handle_(p ? p->handle() : Handle{}) {}
+  // Object:: names the handle even where a script has a field called handle.
+  Ref(T* p) : ptr_(p), handle_(p ? p->Object::handle() : Handle{}) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(o.get()) {}
 

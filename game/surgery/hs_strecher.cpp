@@ -31,7 +31,7 @@ void HS_Strecher::Start() {
 void HS_Strecher::ShowToolHint() {
   if (!strecher_hint) return;
   strecher_hint->SetActive(true);
-  if (auto* img = strecher_hint->GetComponent<mv::Image>()) img->SetEnabled(true);
+  if (auto* img = strecher_hint->GetComponentInChildren<mv::Image>(true)) img->SetEnabled(true);
 }
 
 void HS_Strecher::HideToolHint() {
@@ -45,9 +45,8 @@ void HS_Strecher::OnDrop(mv::GameObject& target) {
   mv::Tween::MoveLocal(&gameObject(), kPlacedAt, 0.2).Ease(mv::Ease::OutExpo);
   handle->tag = tags::kClickTool;
   // The held hint's picture goes; its object stays as it is.
-  if (strecher_hint) {
-    if (auto* img = strecher_hint->GetComponent<mv::Image>()) img->SetEnabled(false);
-  }
+  if (strecher_hint)
+    if (auto* img = strecher_hint->GetComponentInChildren<mv::Image>(true)) img->SetEnabled(false);
   handle_hint->SetActive(true);
 }
 
