@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/event_system.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/common/scene_names.h"
@@ -153,13 +155,52 @@ const std::vector<std::string>& PressNames() {
   return names;
 }
 
+// The names of a target: "a|b|c" -> a, b, c; a tag ("#...") names none.
+std::vector<std::string> TargetNames(const char* target) {
+  std::vector<std::string> names;
+  std::string_view rest = target;
+  while (!rest.empty()) {
+    const std::size_t bar = rest.find('|');
+    if (rest.front() != '#' && bar != 0) names.emplace_back(rest.substr(0, bar));
+    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+  }
+  return names;
+}
+
+// The first descendant of `tool` with one of the names "a|b" (or `tool` itself).
+mv::GameObject* PartOf(mv::GameObject& tool, const char* names) {
+  for (const std::string& n : TargetNames(names)) {
+    if (tool.name == n) return &tool;
+    if (mv::GameObject* g = tool.Find(n)) return g;
+  }
+  return nullptr;
+}
+
+// Where the pointer goes for `mover`'s collider to lie on the middle of
+// `target`'s (a tool that touches with a part off its middle, like the
+// pliers' jaws, is held that much lower).
+mv::Vec2 AimAt(const mv::GameObject& mover, const mv::GameObject& target) {
+  mv::Vec2 aim = mv::PointerDriver::CentreOf(target);
+  if (const auto* c = target.GetComponent<mv::BoxCollider2D>())
+    if (const mv::OrientedBox box = c->WorldBox(); box.valid) aim = box.center;
+  if (const auto* c = mover.GetComponent<mv::BoxCollider2D>())
+    if (const mv::OrientedBox box = c->WorldBox(); box.valid) aim = aim - (box.center - mv::PointerDriver::CentreOf(mover));
+  return aim;
+}
+
+bool ColliderOn(const mv::GameObject& g) {
+  const auto* c = g.GetComponent<mv::BoxCollider2D>();
+  return !c || c->enabled();
+}
+
 // Every name the autopilot looks objects up by.
 std::vector<std::string> IndexedNames() {
   std::vector<std::string> out = WaitNames();
   for (const std::string& n : PressNames()) AddOnce(out, n.c_str());
   for (const autopilot::ToolRow& row : autopilot::ToolTable()) {
-    if (row.work == autopilot::Work::Tap) AddOnce(out, row.key);
-    if (row.work == autopilot::Work::Carry) AddOnce(out, row.target);
+    if (row.work == autopilot::Work::Tap || row.work == autopilot::Work::CarryPart) AddOnce(out, row.key);
+    if (row.work == autopilot::Work::Carry || row.work == autopilot::Work::CarryPart)
+      for (const std::string& n : TargetNames(row.target)) AddOnce(out, n.c_str());
   }
   return out;
 }
@@ -248,6 +289,7 @@ void Autopilot::Reset() {
   row_ = nullptr;
   tool_ = nullptr;
   target_ = nullptr;
+  part_ = nullptr;
   presses_ = 0;
   watched_ = nullptr;
 }
@@ -298,10 +340,48 @@ mv::GameObject* Autopilot::FindPath(const std::string& path) const {
   return nullptr;
 }
 
-mv::GameObject* Autopilot::FindTarget(const char* name) {
-  for (const autopilot::SceneIndex::Entry& e : index_.Named(name))
-    if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy()) return g;
+mv::GameObject* Autopilot::FindTarget(const char* target) {
+  if (!std::strchr(target, '|') && *target != '#') {
+    for (const autopilot::SceneIndex::Entry& e : index_.Named(target))
+      if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy()) return g;
+    return nullptr;
+  }
+  // Several names or tags: the first of them that is active with its collider on.
+  std::string_view rest = target;
+  while (!rest.empty()) {
+    const std::size_t bar = rest.find('|');
+    const std::string_view piece = rest.substr(0, bar);
+    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+    if (!piece.empty() && piece.front() == '#') {
+      const std::string_view tag = piece.substr(1);
+      for (const autopilot::SceneIndex::Entry& e : index_.Colliders())
+        if (mv::GameObject* g = e.object.get(); g && g->tag == tag && g->activeInHierarchy() && ColliderOn(*g))
+          return g;
+      continue;
+    }
+    for (const autopilot::SceneIndex::Entry& e : index_.Named(piece))
+      if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy() && ColliderOn(*g)) return g;
+  }
   return nullptr;
+}
+
+bool Autopilot::TakenBy(const mv::GameObject& tool, const mv::GameObject& target) const {
+  if (tool.parent() == &target) return true;
+  if (part_ && part_->parent() == &target) return true;
+  // A set of targets is done one by one: each switches its collider off.
+  if (std::strchr(row_->target, '#') && !ColliderOn(target)) return true;
+  // On the way to one target the tool may touch another it takes.
+  std::string_view rest = row_->target;
+  while (!rest.empty()) {
+    const std::size_t bar = rest.find('|');
+    const std::string_view piece = rest.substr(0, bar);
+    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+    for (const mv::GameObject* g : {tool.parent(), part_ ? part_->parent() : nullptr}) {
+      if (!g || piece.empty()) continue;
+      if (piece.front() == '#' ? g->tag == piece.substr(1) : g->name == piece) return true;
+    }
+  }
+  return false;
 }
 
 bool Autopilot::Settled(mv::GameObject& g) {
@@ -555,15 +635,37 @@ bool Autopilot::StartPressing() {
 bool Autopilot::StartCarrying() {
   mv::GameObject* tool = nullptr;
   const char* type = nullptr;
+  const autopilot::ToolRow* row = nullptr;
   for (const autopilot::SceneIndex::Tool& t : index_.DragTools()) {
     mv::GameObject* g = t.object.get();
     if (!g || g->tag != tags::kMoveTool || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
     tool = g;
     type = t.type;
+    // Of a tool's jobs, the one whose target is there now.
+    const std::span<const autopilot::ToolRow> rows = autopilot::CarryRowsFor(type);
+    row = rows.empty() ? nullptr : &rows.front();
+    for (const autopilot::ToolRow& r : rows)
+      if (FindTarget(r.target)) {
+        row = &r;
+        break;
+      }
     break;
   }
+  // The parts that are dragged without being drag tools (the rib piece, the heart).
+  if (!tool)
+    for (const autopilot::ToolRow& r : autopilot::ToolTable()) {
+      if (r.work != autopilot::Work::CarryPart) continue;
+      for (const autopilot::SceneIndex::Entry& e : index_.Named(r.key)) {
+        mv::GameObject* g = e.object.get();
+        if (!g || g->tag != tags::kMoveTool || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+        tool = g;
+        type = r.key;
+        row = &r;
+        break;
+      }
+      if (tool) break;
+    }
   if (!tool) return false;
-  const autopilot::ToolRow* row = autopilot::CarryRowFor(type);
   if (!row) {
     lookingFor_ = std::string("a row for the tool ") + type + " in the tool table";
     if (lastStep_ != std::string("no row for tool ") + type) {
@@ -579,6 +681,9 @@ bool Autopilot::StartCarrying() {
   phase_ = Phase::Lifted;
   row_ = row;
   tool_ = tool;
+  part_ = *row->part ? PartOf(*tool, row->part) : nullptr;
+  rubs_ = 0;
+  away_ = false;
   phaseSince_ = Now();
   watched_ = nullptr;
   Step(std::string("picked up ") + type + " (" + tool->name + ")", false);
@@ -599,7 +704,7 @@ void Autopilot::Continue() {
       mv::GameObject* target = FindTarget(row_->target);
       lookingFor_ = std::string("the target ") + row_->target + " for " + row_->key;
       if (target && OnCanvas(*target) && Settled(*target)) {
-        finger_.QueueMoveTo(mv::PointerDriver::CentreOf(*target), kCarryFrames);
+        finger_.QueueMoveTo(AimAt(part_ ? *part_ : *tool, *target), kCarryFrames);
         target_ = target;
         phase_ = Phase::OnTarget;
         phaseSince_ = now;
@@ -612,10 +717,23 @@ void Autopilot::Continue() {
     }
     case Phase::OnTarget: {
       mv::GameObject* target = target_.get();
-      if (target && tool->parent() == target) {
+      if (row_->then == autopilot::Then::Rub && target) {
+        // Worked in and out of the target while held; done once it leaves the hand.
+        if (tool->tag == tags::kUntagged || rubs_ >= row_->count) {
+          Step(std::string(row_->key) + " rubbed " + std::to_string(rubs_) + " times on " + target->name);
+          Reset();
+          nextAt_ = now + kAfterToolStep;
+          return;
+        }
+        const mv::Vec2 centre = mv::PointerDriver::CentreOf(*target);
+        finger_.QueueMoveTo(away_ ? centre : centre + mv::Vec2{kRubAway, 0}, kRubFrames);
+        if (away_) ++rubs_;
+        away_ = !away_;
+        return;
+      }
+      if (target && TakenBy(*tool, *target)) {
         Step(std::string(row_->key) + " worked on " + target->name);
-        Reset();
-        nextAt_ = now + kAfterToolStep;
+        AfterTake(*tool, now);
       } else if (!target || now - phaseSince_ > row_->holdSeconds) {
         Step(std::string(row_->key) + " was not taken by " + row_->target + "; let go", false);
         Reset();
@@ -623,6 +741,49 @@ void Autopilot::Continue() {
       }
       return;
     }
+    case Phase::PressingPart: {
+      mv::GameObject* part = part_.get();
+      if (!part || part->tag != tags::kMoveTool || presses_ >= row_->count) {
+        Step("pressed " + (part ? part->name : std::string("the placed tool")) + " " + std::to_string(presses_) + " times");
+        Reset();
+        nextAt_ = now + kAfterToolStep;
+        return;
+      }
+      if (!TakesTaps(*part)) {
+        if (now - phaseSince_ > kTargetPatience) {
+          Step(part->name + " stays covered; leaving it", false);
+          Reset();
+        }
+        return;
+      }
+      finger_.QueueTap(*part);
+      phaseSince_ = now;
+      ++presses_;
+      nextAt_ = now + row_->pause;
+      Step("pressed " + part->name + " (" + std::to_string(presses_) + ")");
+      return;
+    }
+    case Phase::Stroking: {
+      mv::GameObject* target = target_.get();
+      mv::GameObject* part = part_.get();
+      if (!target || !part || tool->parent() != target) {
+        Step(std::string(row_->key) + ": the strokes are done");
+        Reset();
+        nextAt_ = now + kAfterToolStep;
+        return;
+      }
+      // One stroke: down on the placed tool, then downwards a little each frame.
+      const mv::Vec2 from = mv::PointerDriver::CentreOf(*part);
+      finger_.QueuePress(from);
+      for (int i = 1; i <= kStrokeFrames; ++i) finger_.QueueMoveTo(from + mv::Vec2{0, -kStrokeStep * i}, 1);
+      finger_.QueueRelease();
+      ++presses_;
+      Step("stroked " + std::string(row_->key) + " downwards (" + std::to_string(presses_) + ")");
+      return;
+    }
+    case Phase::Sweeping:
+      Sweep(*tool, now);
+      return;
     case Phase::Pressing: {
       const bool waiting = row_->tagged ? tool->tag == tags::kClickTool : tool->activeInHierarchy() && OnCanvas(*tool);
       if (!waiting || presses_ >= row_->presses) {
@@ -648,6 +809,87 @@ void Autopilot::Continue() {
       return;
     }
   }
+}
+
+void Autopilot::AfterTake(mv::GameObject& tool, double now) {
+  phaseSince_ = now;
+  presses_ = 0;
+  switch (row_->then) {
+    case autopilot::Then::Nothing:
+    case autopilot::Then::Rub:
+      Reset();
+      nextAt_ = now + kAfterToolStep;
+      return;
+    case autopilot::Then::PressPart:
+      if (!part_) part_ = tool.child(0);
+      finger_.QueueRelease();
+      phase_ = Phase::PressingPart;
+      nextAt_ = now + row_->pause;
+      return;
+    case autopilot::Then::StrokeDown:
+      if (!part_) part_ = tool.child(0);
+      finger_.QueueRelease();
+      phase_ = Phase::Stroking;
+      nextAt_ = now + kAfterToolStep;
+      return;
+    case autopilot::Then::Sweep:
+      if (!part_) part_ = &tool;
+      if (row_->regrip) finger_.QueueRelease();
+      phase_ = Phase::Sweeping;
+      target_ = nullptr;
+      nextAt_ = now + row_->pause;
+      return;
+  }
+}
+
+void Autopilot::Sweep(mv::GameObject& tool, double now) {
+  mv::GameObject* mover = part_ ? part_.get() : &tool;
+  mv::GameObject* target = target_.get();
+  if (target) {
+    // On its way to (or on) a target: wait until that one is done.
+    if (!TakenBy(tool, *target)) {
+      if (now - phaseSince_ > std::max(row_->holdSeconds, 3.0)) {
+        Step(std::string(row_->key) + " could not work " + target->name + "; leaving the set", false);
+        Reset();
+        nextAt_ = now + kAfterToolStep;
+      }
+      return;
+    }
+    Step(std::string(row_->key) + " worked on " + target->name);
+    target_ = nullptr;
+    phaseSince_ = now;
+    if (row_->regrip) finger_.QueueRelease();
+    nextAt_ = now + row_->pause;
+    return;
+  }
+  mv::GameObject* next = FindTarget(*row_->onward ? row_->onward : row_->target);
+  if (next && !ColliderOn(*next)) next = nullptr;  // the one left is done too
+  if (!next) {
+    Step(std::string(row_->key) + ": the whole set is done");
+    Reset();
+    nextAt_ = now + kAfterToolStep;
+    return;
+  }
+  if (row_->regrip) {
+    // The part is taken up again once it may be dragged on.
+    bool ready = mover->tag != tags::kUntagged;
+    for (std::size_t i = 0; !ready && i < mover->childCount(); ++i) {
+      const std::string& tag = mover->child(i)->tag;
+      ready = tag == tags::kMoveTool || tag == tags::kMovingTools;
+    }
+    if (!ready) {
+      lookingFor_ = mover->name + " to be free to drag on";
+      if (now - phaseSince_ > kTargetPatience) {
+        Step(mover->name + " stays busy; leaving the set", false);
+        Reset();
+      }
+      return;
+    }
+    finger_.QueuePress(mv::PointerDriver::CentreOf(*mover));
+  }
+  finger_.QueueMoveTo(AimAt(*mover, *next), row_->regrip ? kCarryFrames : 10);
+  target_ = next;
+  phaseSince_ = now;
 }
 
 }  // namespace medivane

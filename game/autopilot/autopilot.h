@@ -76,6 +76,12 @@ class Autopilot : public mv::Behaviour {
   // How far a tool is lifted before it is carried to its target.
   static constexpr float kLift = 80;
   static constexpr int kCarryFrames = 20;
+  // A downward stroke: this many frames of this many canvas units each.
+  static constexpr int kStrokeFrames = 45;
+  static constexpr float kStrokeStep = 4;
+  // How far a rub leaves its target, and in how many frames each way.
+  static constexpr float kRubAway = 230;
+  static constexpr int kRubFrames = 4;
   // Taps on a menu choice (or on a patient's unlock button) before the
   // autopilot takes it as leading nowhere.
   static constexpr int kMenuTries = 3;
@@ -91,7 +97,7 @@ class Autopilot : public mv::Behaviour {
   static constexpr double kLongestWait = 60.0;
 
  private:
-  enum class Phase { Idle, Lifted, OnTarget, Pressing };
+  enum class Phase { Idle, Lifted, OnTarget, Pressing, PressingPart, Stroking, Sweeping };
 
   // Logs a step; a step that got somewhere (`progress`) restarts the idle clock.
   void Step(const std::string& what, bool progress = true);
@@ -114,7 +120,13 @@ class Autopilot : public mv::Behaviour {
   bool Settled(mv::GameObject& g);
   bool TakesTaps(const mv::GameObject& g) const;
   mv::GameObject* FindPath(const std::string& path) const;
-  mv::GameObject* FindTarget(const char* name);
+  // The target of a row: a name, names joined by '|', or '#' and a tag.
+  mv::GameObject* FindTarget(const char* target);
+  // Whether the tool has been taken by (or has done its work on) `target`.
+  bool TakenBy(const mv::GameObject& tool, const mv::GameObject& target) const;
+  // What follows a take, by the row's `then`.
+  void AfterTake(mv::GameObject& tool, double now);
+  void Sweep(mv::GameObject& tool, double now);
   bool TapARow();
   bool StartPressing();
   bool StartCarrying();
@@ -146,6 +158,9 @@ class Autopilot : public mv::Behaviour {
   const autopilot::ToolRow* row_ = nullptr;
   mv::Ref<mv::GameObject> tool_;
   mv::Ref<mv::GameObject> target_;
+  mv::Ref<mv::GameObject> part_;  // the part a row's `then` works (found when the tool is picked up)
+  int rubs_ = 0;
+  bool away_ = false;             // Rub: the tool is out of the target now
   double phaseSince_ = 0;
   double nextAt_ = 0;  // real time of the next action
   int presses_ = 0;

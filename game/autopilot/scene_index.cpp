@@ -1,6 +1,7 @@
 #include "game/autopilot/scene_index.h"
 
 #include "engine/core/engine.h"
+#include "engine/physics/box_collider_2d.h"
 #include "game/tools/drag_tool.h"
 
 namespace medivane::autopilot {
@@ -26,10 +27,16 @@ std::span<const SceneIndex::Tool> SceneIndex::DragTools() {
   return tools_;
 }
 
+std::span<const SceneIndex::Entry> SceneIndex::Colliders() {
+  Refresh();
+  return colliders_;
+}
+
 void SceneIndex::Refresh() {
   if (!mv::Engine::Exists()) {
     for (auto& list : named_) list.clear();
     tools_.clear();
+    colliders_.clear();
     seen_ = 0;
     return;
   }
@@ -39,6 +46,7 @@ void SceneIndex::Refresh() {
   ++walks_;
   for (auto& list : named_) list.clear();
   tools_.clear();
+  colliders_.clear();
   mv::Engine& engine = mv::Engine::Get();
   std::size_t order = 0;
   for (mv::Scene* s : {&engine.activeScene(), &engine.persistentScene()})
@@ -48,11 +56,18 @@ void SceneIndex::Refresh() {
 void SceneIndex::Visit(mv::GameObject& g, std::size_t& order) {
   const std::size_t at = order++;
   if (const auto it = slots_.find(g.name); it != slots_.end()) named_[it->second].push_back({&g, at});
-  for (const auto& c : g.components())
-    if (const auto* tool = dynamic_cast<const DragTool*>(c.get())) {
-      tools_.push_back({&g, tool->TypeName(), at});
-      break;
+  bool tool = false, collider = false;
+  for (const auto& c : g.components()) {
+    if (!tool)
+      if (const auto* t = dynamic_cast<const DragTool*>(c.get())) {
+        tools_.push_back({&g, t->TypeName(), at});
+        tool = true;
+      }
+    if (!collider && dynamic_cast<const mv::BoxCollider2D*>(c.get())) {
+      colliders_.push_back({&g, at});
+      collider = true;
     }
+  }
   for (const auto& child : g.childrenOwned()) Visit(*child, order);
 }
 

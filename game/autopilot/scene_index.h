@@ -59,6 +59,8 @@ class SceneIndex {
   std::span<const Entry> Named(std::string_view name) { return Named(SlotOf(name)); }
   // The objects with a DragTool, with its script type.
   std::span<const Tool> DragTools();
+  // The objects with a BoxCollider2D (the targets a tag names).
+  std::span<const Entry> Colliders();
 
   // Walks taken so far (each a full walk over both scenes).
   std::uint64_t walks() const { return walks_; }
@@ -70,6 +72,7 @@ class SceneIndex {
   std::map<std::string, std::size_t, std::less<>> slots_;  // name -> its list in named_
   std::vector<std::vector<Entry>> named_;
   std::vector<Tool> tools_;
+  std::vector<Entry> colliders_;
   std::uint64_t seen_ = 0;  // the tree version the lists were gathered at (0: never)
   std::uint64_t walks_ = 0;
 };

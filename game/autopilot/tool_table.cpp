@@ -19,6 +19,54 @@ constexpr std::array kRows{
     ToolRow{"SP_Cloth", Work::Carry, "ClothCollider", 2.0},
     ToolRow{"ANG_capsule", Work::Carry, "CapsuleCollider", 2.0},
     ToolRow{"ANG_rod", Work::Carry, "RodCollider", 2.0},
+    // The surgery, in its order. The injection is pressed five times,
+    // calmly; the marker and the knife are drawn downwards; the tissue is
+    // rubbed in and out of the blood.
+    ToolRow{.key = "HS_Injection", .work = Work::Carry, .target = "InjectionCollider", .holdSeconds = 2.0,
+            .then = Then::PressPart, .count = 5, .pause = 0.5},
+    ToolRow{.key = "HS_Marker", .work = Work::Carry, .target = "MarkerCollider", .holdSeconds = 2.0,
+            .then = Then::StrokeDown},
+    ToolRow{.key = "HS_Knife", .work = Work::Carry, .target = "KnifeCollider", .holdSeconds = 2.0,
+            .then = Then::StrokeDown},
+    ToolRow{.key = "HS_Tissue", .work = Work::Carry, .target = "knife_blood", .holdSeconds = 2.0, .then = Then::Rub,
+            .count = 40},
+    // Eleven cuts: each snip takes about a second before the pliers go on.
+    ToolRow{.key = "HS_Pliers", .work = Work::Carry, .target = "#PlierColliderTag", .holdSeconds = 3.0,
+            .then = Then::Sweep, .pause = 0.2, .regrip = true},
+    ToolRow{.key = "Skeleton", .work = Work::CarryPart, .target = "Handtray|SkeletonCut", .holdSeconds = 3.0},
+    ToolRow{.key = "HS_Strecher", .work = Work::Carry, .target = "StrecherCollider", .holdSeconds = 2.0},
+    ToolRow{.key = "handle", .work = Work::Press, .presses = 5, .everySeconds = 0.45},
+    // The membrane tool's eight places, one side at a time; the placed tool is pressed once.
+    ToolRow{.key = "HS_Jhilri", .work = Work::Carry,
+            .target = "JhilriCollider_left|JhilriCollider_right|LungCollider_left|LungCollider_right|"
+                      "LungBack_left|LungBack_right|JhilriBack_left|JhilriBack_right",
+            .holdSeconds = 2.0, .then = Then::PressPart, .part = "jhilri_inpos", .count = 1, .pause = 0.3},
+    // One sweep of the finger clips all eleven.
+    ToolRow{.key = "HS_Clips", .work = Work::Carry, .target = "#ClipColliderTag", .holdSeconds = 2.0,
+            .then = Then::Sweep, .pause = 0.05},
+    // The needles stitch one target after the other, taken up anew each time.
+    ToolRow{.key = "HS_Sew", .work = Work::Carry, .target = "#SewVeinColliderTag", .holdSeconds = 3.0,
+            .then = Then::Sweep, .part = "moving_sew", .pause = 0.2, .regrip = true},
+    ToolRow{.key = "HS_Sew", .work = Work::Carry, .target = "#SewCutColliderTag", .holdSeconds = 3.0,
+            .then = Then::Sweep, .part = "moving_stitchsew", .pause = 0.2, .regrip = true},
+    ToolRow{.key = "HS_Medicine", .work = Work::Carry, .target = "MedicineCollider", .holdSeconds = 2.0},
+    ToolRow{.key = "HS_Bandage", .work = Work::Carry, .target = "#BandageColliderTag", .holdSeconds = 2.0},
+    // The transplant: four vessels cut, the heart lifted out onto the tray,
+    // four pipes, the heart back in its place, the pipes taken off, the massage.
+    ToolRow{.key = "HS_Scissor", .work = Work::Carry, .target = "#ScissorColliderTag", .holdSeconds = 3.0,
+            .then = Then::Sweep, .pause = 0.2, .regrip = true},
+    ToolRow{.key = "HS_Tongs", .work = Work::Carry, .target = "TongCollider", .holdSeconds = 2.0, .then = Then::Sweep,
+            .pause = 0.3, .regrip = true, .onward = "Handtray"},
+    ToolRow{.key = "HS_Tongs", .work = Work::Carry, .target = "TongMassageCollider", .holdSeconds = 2.0},
+    ToolRow{.key = "Heart", .work = Work::CarryPart, .target = "HeartParent", .holdSeconds = 2.0},
+    ToolRow{.key = "1", .work = Work::CarryPart, .target = "#PippeColliderTag", .holdSeconds = 2.0},
+    ToolRow{.key = "2", .work = Work::CarryPart, .target = "#PippeColliderTag", .holdSeconds = 2.0},
+    ToolRow{.key = "3", .work = Work::CarryPart, .target = "#PippeColliderTag", .holdSeconds = 2.0},
+    ToolRow{.key = "4", .work = Work::CarryPart, .target = "#PippeColliderTag", .holdSeconds = 2.0},
+    ToolRow{.key = "1", .work = Work::Press, .presses = 1, .everySeconds = 0.4},
+    ToolRow{.key = "2", .work = Work::Press, .presses = 1, .everySeconds = 0.4},
+    ToolRow{.key = "3", .work = Work::Press, .presses = 1, .everySeconds = 0.4},
+    ToolRow{.key = "4", .work = Work::Press, .presses = 1, .everySeconds = 0.4},
     // The pressure machine's bulb: six calm squeezes (0.3 s or less apart
     // raises the slow-down warning).
     ToolRow{"Bulb", Work::Press, "", 0, 6, 0.5},
@@ -53,6 +101,14 @@ const ToolRow* Lookup(std::string_view key, Work work) {
 
 std::span<const ToolRow> ToolTable() { return kRows; }
 const ToolRow* CarryRowFor(std::string_view scriptType) { return Lookup(scriptType, Work::Carry); }
+std::span<const ToolRow> CarryRowsFor(std::string_view scriptType) {
+  // A tool's rows stand together in the table.
+  const ToolRow* first = Lookup(scriptType, Work::Carry);
+  if (!first) return {};
+  const ToolRow* end = first;
+  while (end != kRows.data() + kRows.size() && end->work == Work::Carry && scriptType == end->key) ++end;
+  return {first, end};
+}
 const ToolRow* PressRowFor(std::string_view partName) { return Lookup(partName, Work::Press); }
 
 }  // namespace medivane::autopilot
