@@ -155,8 +155,7 @@ DragTool* PlacePliers(GameplayBuild& b, const prefab::ToolParts& parts, const Sl
     pliers->plier_hints.emplace_back(cut->child(1));
     mv::GameObject* clip =
         Point(clips, "ClipPoint" + std::to_string(i), HS_Clips::kTargetTag, i, kClipSprite, kPlacedClipSize);
-    // The clip spans the cut: across it, so turned a quarter from the mark.
-    clip->child(0)->transform.SetLocalRotation(PointAngle(i) + 90.f);
+    // The clip picture lies across the cut line of the mark it closes.
     clip->child(0)->GetComponent<mv::Image>()->SetEnabled(false);
   }
 
