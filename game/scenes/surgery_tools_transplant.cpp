@@ -57,13 +57,16 @@ constexpr const char* kRing = "hints/ring";
 
 // ---- places ----------------------------------------------------------------
 
-// The four vessels leave the top of the heart; in the heart's coordinates
-// (its centre at (0, 0), 300 x 340). Neighbours lie far enough apart that
-// the scissors' tip, resting on one vessel after a cut, touches no other.
-constexpr std::array<mv::Vec2, 4> kVesselAt{{{-120, 140}, {-42, 170}, {38, 170}, {118, 140}}};
+// The four vessels cut on the heart, in the heart's coordinates (its centre
+// at (0, 0), 300 x 340): the vena cava on the left, the rising aorta, the
+// aortic arch and the pulmonary artery, where the heart's picture draws
+// them. Neighbours lie far enough apart (55 or more along x or y) that the
+// scissors' tip, resting on one vessel after a cut, touches no other.
+constexpr std::array<mv::Vec2, 4> kVesselAt{{{-60, 80}, {0, 108}, {78, 118}, {62, 56}}};
 constexpr mv::Vec2 kVesselSize{60, 60};
-// The pipes go in where the vessels were cut.
-constexpr std::array<mv::Vec2, 4> kSocketAt = kVesselAt;
+// The pipes go in at the cut vessels, their sockets 65 or more apart along
+// x or y so that a connector touches one socket at a time.
+constexpr std::array<mv::Vec2, 4> kSocketAt{{{-60, 80}, {0, 120}, {80, 125}, {70, 45}}};
 constexpr mv::Vec2 kSocketSize{70, 70};
 // The tongs' targets cover the heart.
 constexpr mv::Vec2 kHeartTargetSize{200, 220};
