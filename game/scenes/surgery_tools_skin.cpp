@@ -32,8 +32,9 @@ int NoHint(int) { return -1; }
 
 // ---- where things lie (chest coordinates) ---------------------------------------------
 
-// The injection goes into the patient's left shoulder (on the right of the screen).
-constexpr mv::Vec2 kShoulder{240, 300};
+// The injection goes into the patient's left upper chest, below the shoulder
+// (on the right of the screen), clear of the banner's band at the top.
+constexpr mv::Vec2 kShoulder{260, 160};
 constexpr mv::Vec2 kInjectionTargetSize{150, 150};
 constexpr mv::Vec2 kIncisionTargetSize{140, 140};
 // The blood along the cut: the tissue goes in and out of this strip.
@@ -68,9 +69,16 @@ mv::Vec2 OnCanvas(int patient, mv::Vec2 outside) {
   return {room::kChestAt.x + outside.x, room::kChestAt.y + y + outside.y};
 }
 
-mv::GameObject* ArrowHint(GameplayBuild& b, const char* name, mv::Vec2 outside) {
-  return prefab::Hint(b.surgery->hints, name, Arrow(OnCanvas(b.patient, outside)));
+mv::GameObject* ArrowHint(GameplayBuild& b, const char* name, mv::Vec2 outside, float rotation = 0) {
+  prefab::HintSpec spec = Arrow(OnCanvas(b.patient, outside));
+  spec.rotation = rotation;
+  return prefab::Hint(b.surgery->hints, name, spec);
 }
+
+// The marker's and the knife's arrows point at the top of the line from its
+// right (a downward arrow there would lie under the count-down bar).
+constexpr mv::Vec2 kLineTopHint{30, room::kIncisionTop.y - 25};
+constexpr float kFromTheRight = -90;
 
 mv::GameObject* Target(GameplayBuild& b, const char* name, mv::Vec2 chest, mv::Vec2 size) {
   mv::GameObject* target =
@@ -121,7 +129,7 @@ DragTool* PlaceMarker(GameplayBuild& b, const prefab::ToolParts& parts, const Sl
   auto* marker = parts.tool->AddComponent<HS_Marker>();
   Target(b, HS_Marker::kTarget, room::kIncisionTop, kIncisionTargetSize);
   marker->markerline_img = SkinImage(b, "IncisionLine");
-  marker->hint = ArrowHint(b, "MarkerHint", room::OutsidePoint(room::kIncisionTop));
+  marker->hint = ArrowHint(b, "MarkerHint", room::OutsidePoint(kLineTopHint), kFromTheRight);
   parts.moving->AddComponent<mv::EventTrigger>()->Add(mv::PointerEvent::Drag, marker, &HS_Marker::Marker_Drag);
   return marker;
 }
@@ -131,7 +139,7 @@ DragTool* PlaceKnife(GameplayBuild& b, const prefab::ToolParts& parts, const Slo
   Target(b, HS_Knife::kTarget, room::kIncisionTop, kIncisionTargetSize);
   knife->blood_image = SkinImage(b, "Blood");
   knife->cut_image = SkinImage(b, "Cut");
-  knife->hint = ArrowHint(b, "KnifeHint", room::OutsidePoint(room::kIncisionTop));
+  knife->hint = ArrowHint(b, "KnifeHint", room::OutsidePoint(kLineTopHint), kFromTheRight);
   parts.moving->AddComponent<mv::EventTrigger>()->Add(mv::PointerEvent::Drag, knife, &HS_Knife::KnifeDrag);
   return knife;
 }

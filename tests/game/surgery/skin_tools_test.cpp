@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -235,6 +236,34 @@ TEST_F(SkinToolsTest, EachPlacedToolHasItsTipOnItsTarget) {
   const mv::Vec2 lineTop = SkinImage("IncisionLine").gameObject().transform.LocalToWorld().Apply({0, 260});
   EXPECT_NEAR(play.Find("KnifeCollider").transform.position().y, lineTop.y, 1);
   EXPECT_NEAR(play.Find("MarkerCollider").transform.position().x, lineTop.x, 1);
+}
+
+// The hints do not move with the patient's body, the targets do: for every
+// patient each arrow's tip lies on its tool's target, at the same spot of it.
+TEST_F(SkinToolsTest, EachArrowPointsIntoItsTargetForEveryPatient) {
+  struct Case {
+    const char* hint;
+    const char* target;
+  };
+  std::map<std::string, mv::Vec3> firstPatient;  // tip - target, by hint
+  for (int patient = 1; patient <= 5; ++patient) {
+    RegisterGameScenes(engine());
+    Constans::GP_NO = 3;
+    Constans::CHAR_NO = patient;
+    ASSERT_TRUE(play.Load("5_HeartTransplant"));
+    for (const Case c : {Case{"InjectionHint", "InjectionCollider"}, Case{"MarkerHint", "MarkerCollider"},
+                         Case{"KnifeHint", "KnifeCollider"}, Case{"TissueHint", "knife_blood"}}) {
+      SCOPED_TRACE("patient " + std::to_string(patient) + ", " + c.hint);
+      const mv::Vec3 tip = play.Find(std::string("SurgeryHints/") + c.hint).transform.position();
+      const mv::GameObject& target = play.Find(c.target);
+      const mv::Vec3 at = target.transform.position();
+      const mv::Vec2 half = target.transform.size() * 0.5f;
+      EXPECT_LE(std::abs(tip.x - at.x), half.x);
+      EXPECT_LE(std::abs(tip.y - at.y), half.y);
+      if (patient == 1) firstPatient[c.hint] = tip - at;
+      EXPECT_TRUE(Near(tip - at, firstPatient[c.hint], 0.5f)) << "the same spot as for patient 1";
+    }
+  }
 }
 
 // Let go away from its target, the injection keeps its hint up; the others hide theirs.
