@@ -38,9 +38,9 @@ void HS_Injection::OnDrop(mv::GameObject& target) {
   mv::Tween::Rotate(&gameObject(), kSnapAngle, 0.1).Ease(mv::Ease::OutExpo);
   HideToolHint();
   injection_collider = &target;
-  _sc->PlayNeedleInLvl2();
   // The syringe takes presses now.
   moving_tool->tag = tags::kMoveTool;
+  _sc->PlayNeedleInLvl2();
 }
 
 void HS_Injection::InjectionClick() {

@@ -31,8 +31,8 @@ void HS_Knife::OnDrop(mv::GameObject& target) {
   blood_image->SetEnabled(true);
   cut_image->SetEnabled(true);
   knife_collider = &target;
-  _sc->PlayCollisionSound();
   moving_tool->tag = tags::kMoveTool;
+  _sc->PlayCollisionSound();
 }
 
 void HS_Knife::KnifeDrag() {

@@ -39,7 +39,10 @@ void HS_Tissue::OnTriggerEnter2D(mv::BoxCollider2D& other) {
 void HS_Tissue::Rub(mv::GameObject& blood) {
   tissue_collider = &blood;
   if (blood_color.a > 1) return;
-  if (!_sc->_cottonBudRubbingSound->isPlaying()) _sc->PlayCottonBudrubbingSound();
+  // The rubbing sound plays on unless it is still playing (a scene without
+  // the sound wipes all the same).
+  if (_sc && !(_sc->_cottonBudRubbingSound && _sc->_cottonBudRubbingSound->isPlaying()))
+    _sc->PlayCottonBudrubbingSound();
   blood_color.a = Snapped(blood_color.a - kWipeStep);
   blood_img->color = blood_color;
   tissue_color.a = Snapped(tissue_color.a + kWipeStep);
