@@ -88,9 +88,9 @@ constexpr mv::Vec2 kTongsHeld{120, 320};
 constexpr mv::Vec2 kTongsJaws{0, 120};
 
 // The heart-lung machine waits off the right edge and slides in beside the
-// patient, above the tool tray and below the banner's band.
-constexpr mv::Vec3 kMachineHidden{1250, 150, 0};
-constexpr mv::Vec3 kMachineShown{745, 150, 0};
+// patient, above the tool tray and below the settings button.
+constexpr mv::Vec3 kMachineHidden{1250, 40, 0};
+constexpr mv::Vec3 kMachineShown{745, 40, 0};
 constexpr mv::Vec2 kMachineSize{340, 440};
 constexpr double kMachineSlideSeconds = 0.6;
 // The pipes wait inside the machine, in a holder placed so that a pipe

@@ -342,6 +342,15 @@ TEST_F(TransplantTest, TheFourthPipeTurnsTheHeartFreshAndBringsTheTrayOrThePopup
     EXPECT_EQ(play.Find("Canvas/Popups/heartrepair_1").activeSelf(), !c.trayComes);
     if (!c.trayComes) {
       EXPECT_FLOAT_EQ(X(*tray), trayHidden) << "the tray waits for the popup";
+      continue;
+    }
+    // The fresh heart dragged from the tray into the chest: the pipes take clicks.
+    mv::GameObject& fresh = heart->gameObject();
+    ASSERT_TRUE(play.CarryOnto(fresh, *heart->heartParent, 40));
+    play.Release();
+    for (auto& pipe : machine->pipes) {
+      EXPECT_EQ(pipe->tag, "ClickToolTag") << "pipe " << pipe->name;
+      EXPECT_TRUE(pipe->child(0)->activeSelf());
     }
   }
 }
