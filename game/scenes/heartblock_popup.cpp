@@ -294,7 +294,7 @@ mv::GameObject* Closeup(mv::GameObject* holder, const ArteryRow& row, int index)
 }
 
 // The heart with the arteries to pick, the chooser's first child.
-void Chooser(GameplayBuild& b, HB_Artery* artery, const HeartBlockDescription& d) {
+void Chooser(HB_Artery* artery, const HeartBlockDescription& d) {
   mv::GameObject* heart = artery->gameObject().CreateChild("ChooserHeart");
   heart->transform.SetSize({1920, 1080});
   mv::GameObject* title = prefab::Picture(heart, "ChooserTitle", "heartblock/caption", 0, kCaptionY, kCaptionSize.x,
@@ -319,7 +319,6 @@ void Chooser(GameplayBuild& b, HB_Artery* artery, const HeartBlockDescription& d
     artery->hints.emplace_back(hint);
     ++i;
   }
-  (void)b;
 }
 
 }  // namespace
@@ -341,7 +340,7 @@ void HeartBlockPopup(GameplayBuild& build) {
   mv::GameObject* chooser = root->CreateChild("ArteryChooser");
   chooser->transform.SetSize({1920, 1080});
   auto* artery = chooser->AddComponent<HB_Artery>();
-  Chooser(build, artery, d);
+  Chooser(artery, d);
 
   mv::GameObject* closeups = root->CreateChild("Closeups");
   closeups->transform.SetLocalPosition({kCloseupAt.x, kCloseupAt.y, 0});

@@ -29,6 +29,7 @@
 #include "game/scenes/ads_prefab.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/prefab_helpers.h"
+#include "game/scenes/scene_registry.h"
 #include "game/scenes/shell_prefabs.h"
 #include "game/scenes/sound_controller_prefab.h"
 #include "game/scenes/surgery_parts.h"
@@ -50,7 +51,105 @@ using mvtest::Near;
 constexpr const char* kScene = "HeartBlockRoom";
 constexpr const char* kRoot = "Canvas/Popups/heartblock_popup";
 
-class HeartBlockTest : public mvtest::GameTest {
+// What the popup tests share: its parts, where the finger holds each tool,
+// and the popup played through.
+class HeartBlockPlay : public mvtest::GameTest {
+ protected:
+  // ---- the parts ----
+  mv::GameObject& Root() { return play.Find(kRoot); }
+  mv::GameObject& Closeup(int i) { return play.Find(std::string("Closeups/Closeup") + std::to_string(i)); }
+  mv::GameObject& Clot(int artery, const std::string& name) {
+    return play.Find("Closeups/Closeup" + std::to_string(artery) + "/Clots/" + name);
+  }
+  mv::GameObject& Laser() { return play.Find("BlockLaser"); }
+  mv::GameObject& Vacuum() { return play.Find("BlockVacuum"); }
+  mv::GameObject& Dropper() { return play.Find("BlockDropper"); }
+  HB_Manager& Manager() { return play.Get<HB_Manager>("HeartBlockManager"); }
+  HB_Artery& Chooser() { return play.Get<HB_Artery>("ArteryChooser"); }
+  static bool Done(const mv::GameObject& clot) { return !clot.GetComponent<mv::BoxCollider2D>()->enabled(); }
+  static std::size_t Heard(const SoundController::Source& s) { return mvtest::SceneDriver::Plays(s->clip); }
+  static SoundController& Sound() { return *SoundController::_sc; }
+
+  // The popup opened as the surgery opens it: 2 s, the fade, 0.7 s behind it.
+  void Open() {
+    play.Get<HS_PopupManager>("ToolManager").OpenPopup();
+    ASSERT_TRUE(play.WaitUntil([&] { return Root().activeSelf(); }, 3.0, "the popup opens"));
+    // Let the fade clear off the popup.
+    play.Wait(1.0);
+  }
+  // Opens the popup, taps artery `i` and waits until the first tool lies in the tray.
+  void Choose(int i) {
+    Open();
+    play.Tap("Artery" + std::to_string(i));
+    play.Wait(1.1);
+  }
+  // The next slot's tool brought in by the manager, as the previous tool's end would.
+  void BringInNext() {
+    Manager().EnableTool();
+    play.Wait(1.0);
+  }
+
+  // Where the finger holds the laser so that its beam's end lies on `clot`
+  // (turned a quarter and at 1.4, the beam's end is 182 below the finger),
+  // and the vacuum so that its nozzle does (100 left of and 240 above the finger).
+  mv::Vec2 LaserHold(const mv::GameObject& clot) { return play.PointOf(clot) + mv::Vec2{0, 182}; }
+  mv::Vec2 VacuumHold(const mv::GameObject& clot) { return play.PointOf(clot) + mv::Vec2{100, -240}; }
+
+  // Picks the tool up in the tray and moves the finger to `to`; the finger stays down.
+  void PickUpAndMove(mv::GameObject& tool, mv::Vec2 to) {
+    const mv::Vec2 from = play.PointOf(tool);
+    play.Press(from);
+    play.MoveTo(from + mv::Vec2{-20, 20}, 2);
+    play.MoveTo(to, 16);
+  }
+
+  // Burns, sucks and dissolves every clot of close-up `a` through the
+  // pointer, the way a player does, each tool as it comes in.
+  void ClearCloseup(int a) {
+    mv::GameObject& clots = play.Find("Closeups/Closeup" + std::to_string(a) + "/Clots");
+    std::vector<mv::GameObject*> laser, vacuum, dropper;
+    for (std::size_t i = 0; i < clots.childCount(); ++i) {
+      mv::GameObject* c = clots.child(i);
+      (c->CompareTag("LaserColliderTag") ? laser : c->CompareTag("VaccumColliderTag") ? vacuum : dropper).push_back(c);
+    }
+    // The laser: held on each clot until it is burnt, the finger down throughout.
+    ASSERT_TRUE(play.WaitUntil([&] { return Laser().transform.localPosition().x < 1; }, 2.0, "the laser in the tray"));
+    PickUpAndMove(Laser(), LaserHold(*laser[0]));
+    for (mv::GameObject* c : laser) {
+      play.MoveTo(LaserHold(*c), 10);
+      ASSERT_TRUE(play.WaitUntil([&] { return Done(*c); }, 3.5, "a laser clot burnt in 3 s")) << c->name;
+    }
+    play.Release();
+    // The vacuum: held on each clot until it is sucked out, and on once it is free again.
+    ASSERT_TRUE(play.WaitUntil([&] { return Vacuum().transform.localPosition().x < 1; }, 2.0, "the vacuum in"));
+    // Brought up from below each clot: a clot the nozzle only brushes on its way costs the longer hold.
+    PickUpAndMove(Vacuum(), VacuumHold(*vacuum[0]) + mv::Vec2{0, -150});
+    for (mv::GameObject* c : vacuum) {
+      ASSERT_TRUE(play.WaitUntil([&] { return Vacuum().tag == "MoveToolTag"; }, 1.5, "the vacuum free"));
+      play.MoveTo(VacuumHold(*c) + mv::Vec2{0, -150}, 8);
+      play.MoveTo(VacuumHold(*c), 6);
+      ASSERT_TRUE(play.WaitUntil([&] { return Done(*c); }, 3.5, "a vacuum clot sucked in 3 s"))
+          << c->name << ": " << Vacuum().GetComponent<HB_Vacumm>()->timer << " s still to go";
+    }
+    play.Release();
+    // The dropper: onto each clot, let go, one press.
+    for (mv::GameObject* c : dropper) {
+      ASSERT_TRUE(play.WaitUntil([&] { return Dropper().tag == "MoveToolTag" && Dropper().transform.localPosition().x < 1 &&
+                                              play.Get<mv::Image>("BlockDropper").enabled(); },
+                                 2.5, "the dropper in the tray"));
+      ASSERT_TRUE(play.CarryOnto(Dropper(), *c, 24)) << c->name;
+      play.Release();
+      play.Wait(0.25);
+      EXPECT_TRUE(play.Reachable("BlockDropper/Moving")) << "the dropper on " << c->name << " can be pressed";
+      play.Tap("BlockDropper/Moving");
+    }
+  }
+
+  mvtest::SceneDriver play;
+};
+
+// The popup in a small operating room of its own.
+class HeartBlockTest : public HeartBlockPlay {
  protected:
   void SetUp() override {
     GameTest::SetUp();
@@ -112,56 +211,8 @@ class HeartBlockTest : public mvtest::GameTest {
     prefab::ScreenFade(scene);
   }
 
-  // ---- the parts ----
-  mv::GameObject& Root() { return play.Find(kRoot); }
-  mv::GameObject& Closeup(int i) { return play.Find(std::string("Closeups/Closeup") + std::to_string(i)); }
-  mv::GameObject& Clot(int artery, const std::string& name) {
-    return play.Find("Closeups/Closeup" + std::to_string(artery) + "/Clots/" + name);
-  }
-  mv::GameObject& Laser() { return play.Find("BlockLaser"); }
-  mv::GameObject& Vacuum() { return play.Find("BlockVacuum"); }
-  mv::GameObject& Dropper() { return play.Find("BlockDropper"); }
-  HB_Manager& Manager() { return play.Get<HB_Manager>("HeartBlockManager"); }
-  HB_Artery& Chooser() { return play.Get<HB_Artery>("ArteryChooser"); }
   HS_Sew& Sew() { return play.Get<HS_Sew>("SurgeryTool5"); }
-  static bool Done(const mv::GameObject& clot) { return !clot.GetComponent<mv::BoxCollider2D>()->enabled(); }
-  static std::size_t Heard(const SoundController::Source& s) { return mvtest::SceneDriver::Plays(s->clip); }
-  static SoundController& Sound() { return *SoundController::_sc; }
 
-  // The popup opened as the surgery opens it: 2 s, the fade, 0.7 s behind it.
-  void Open() {
-    play.Get<HS_PopupManager>("ToolManager").OpenPopup();
-    ASSERT_TRUE(play.WaitUntil([&] { return Root().activeSelf(); }, 3.0, "the popup opens"));
-    // Let the fade clear off the popup.
-    play.Wait(1.0);
-  }
-  // Opens the popup, taps artery `i` and waits until the first tool lies in the tray.
-  void Choose(int i) {
-    Open();
-    play.Tap("Artery" + std::to_string(i));
-    play.Wait(1.1);
-  }
-  // The next slot's tool brought in by the manager, as the previous tool's end would.
-  void BringInNext() {
-    Manager().EnableTool();
-    play.Wait(1.0);
-  }
-
-  // Where the finger holds the laser so that its beam's end lies on `clot`
-  // (turned a quarter and at 1.4, the beam's end is 182 below the finger),
-  // and the vacuum so that its nozzle does (100 left of and 240 above the finger).
-  mv::Vec2 LaserHold(const mv::GameObject& clot) { return play.PointOf(clot) + mv::Vec2{0, 182}; }
-  mv::Vec2 VacuumHold(const mv::GameObject& clot) { return play.PointOf(clot) + mv::Vec2{100, -240}; }
-
-  // Picks the tool up in the tray and moves the finger to `to`; the finger stays down.
-  void PickUpAndMove(mv::GameObject& tool, mv::Vec2 to) {
-    const mv::Vec2 from = play.PointOf(tool);
-    play.Press(from);
-    play.MoveTo(from + mv::Vec2{-20, 20}, 2);
-    play.MoveTo(to, 16);
-  }
-
-  mvtest::SceneDriver play;
   prefab::surgery::SurgeryParts parts;
 };
 
@@ -510,6 +561,47 @@ TEST_F(HeartBlockTest, NothingThePlayerTouchesLiesUnderTheAds) {
     EXPECT_TRUE(play.Reachable(t)) << tool << " can be picked up in the tray";
   }
 }
+
+// ---- in the operating room ----------------------------------------------------------------
+
+// The whole popup played in the real "5_HeartTransplant" of gameplay 2: it
+// opens over the chest, every close-up can be cleared with the pointer
+// alone, and the surgery goes on with slot 5 once it has closed.
+class OperatingRoomTest : public HeartBlockPlay, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    HeartBlockPlay::SetUp();
+    RegisterGameScenes(engine());
+    Constans::GP_NO = 2;
+    Constans::CHAR_NO = 3;
+    ASSERT_TRUE(play.Load("5_HeartTransplant"));
+    play.Frames(2);
+  }
+};
+
+TEST_P(OperatingRoomTest, EveryArteryCanBeClearedWithTheFingerAndTheSurgeryGoesOn) {
+  const int a = GetParam();
+  HS_Tools& surgery = *mv::FindObjectOfType<HS_Tools>();
+  mv::GameObject* slot5 = surgery.tools.at(5).get();
+  ASSERT_NE(slot5, nullptr);
+  mv::GameObject* next = slot5->child(0);
+  ASSERT_NE(next, nullptr);
+  ASSERT_EQ(next->tag, "Untagged");
+  Open();
+  ASSERT_TRUE(play.Reachable("Artery" + std::to_string(a)));
+  play.Tap("Artery" + std::to_string(a));
+  ASSERT_NO_FATAL_FAILURE(ClearCloseup(a));
+  ASSERT_TRUE(play.WaitUntil([&] { return !Root().activeSelf(); }, 3.0, "the popup closes"));
+  mv::GameObject& clots = play.Find("Closeups/Closeup" + std::to_string(a) + "/Clots");
+  const auto burnt = static_cast<std::size_t>(Closeup(a).GetComponent<HB_PopupInfo>()->laser_coll);
+  EXPECT_EQ(clots.childCount(), burnt + 2) << "the sucked clots went into the vacuum";
+  EXPECT_TRUE(play.WaitUntil([&] { return next->tag == "MoveToolTag"; }, 1.5, "slot 5 brought in"));
+  const std::string& heart = play.Get<mv::Image>("Heart").sprite;
+  EXPECT_TRUE(heart == Heart_Animation::kFreshStill || heart.rfind("surgery/heart/fresh/", 0) == 0)
+      << "a fresh heart beats in the chest, not " << heart;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachArtery, OperatingRoomTest, ::testing::Values(0, 1, 2));
 
 }  // namespace
 }  // namespace medivane
