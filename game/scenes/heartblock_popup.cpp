@@ -138,7 +138,7 @@ DragTool* PlaceLaser(GameplayBuild& b, const prefab::ToolParts& parts, const Slo
   parts.collider->SetOffset({-130, 0});
   parts.collider->SetSize({64, 64});
   auto* laser = parts.tool->AddComponent<HB_Laser>();
-  laser->laser_hints = ToolHints(b, "Laser", "Hold the laser on each red clot until it burns away",
+  laser->laser_hints = ToolHints(b, "Laser", "Hold the laser on each red clot",
                                  "heartblock/clot_laser");
   return laser;
 }
@@ -155,7 +155,7 @@ DragTool* PlaceVacuum(GameplayBuild& b, const prefab::ToolParts& parts, const Sl
   parts.collider->SetOffset({HB_Vacumm::kNozzle.x, HB_Vacumm::kNozzle.y - 10});
   parts.collider->SetSize({84, 84});
   auto* vacuum = parts.tool->AddComponent<HB_Vacumm>();
-  vacuum->vacumm_hints = ToolHints(b, "Vacuum", "Hold the vacuum on each purple clot to suck it out",
+  vacuum->vacumm_hints = ToolHints(b, "Vacuum", "Hold the vacuum on each purple clot",
                                    "heartblock/clot_vacuum");
   return vacuum;
 }
@@ -176,7 +176,7 @@ DragTool* PlaceDropper(GameplayBuild& b, const prefab::ToolParts& parts, const S
   auto* squeeze = parts.moving->AddComponent<mv::EventTrigger>();
   squeeze->Add(mv::PointerEvent::Down, dropper, &HB_Dropper::DropperPress);
   squeeze->Add(mv::PointerEvent::Up, dropper, &HB_Dropper::DropperUnpress);
-  dropper->dropper_hints = ToolHints(b, "Dropper", "Drop it on a yellow clot, then press the dropper",
+  dropper->dropper_hints = ToolHints(b, "Dropper", "Drop it on a yellow clot, then press it",
                                      "heartblock/clot_dropper");
   return dropper;
 }
