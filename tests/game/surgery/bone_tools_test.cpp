@@ -191,12 +191,20 @@ TEST_F(BoneTest, PliersLetGoAwayFromTheRibPieceGoBackWithTheirHintsHidden) {
 // ---- the rib piece ----------------------------------------------------------------------
 
 TEST_F(BoneTest, TheRibPieceMissedReturnsWithItsAngleLaidOnTheTrayBringsSlot5AndComesBackForSlot10) {
-  // As the pliers leave it: draggable, its picture shown, the tray in.
   mv::GameObject& bone = Skeleton();
   auto& script = *bone.GetComponent<HS_Skeleton>();
   auto* tray = mv::FindObjectOfType<HS_Handtray>();
   ASSERT_NE(tray, nullptr);
+  EXPECT_FALSE(bone.GetComponent<mv::Image>()->enabled()) << "hidden under the blood at first";
   bone.GetComponent<mv::Image>()->SetEnabled(true);
+  // Before the pliers are done it does not move.
+  const mv::Vec3 onChest = bone.transform.position();
+  play.Drag(bone, play.PointOf(bone) + mv::Vec2{150, 0}, 10);
+  play.Wait(0.3);
+  EXPECT_TRUE(Near(bone.transform.position(), onChest, 0.5f));
+  EXPECT_FALSE(script.canMove);
+
+  // As the pliers leave it: draggable, the tray in.
   bone.tag = "MoveToolTag";
   bone.transform.SetLocalRotation(12);
   tray->StartCoroutine("BringTray", {mv::Arg(0.0f)});
