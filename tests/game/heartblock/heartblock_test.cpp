@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/tween/tween_component.h"
@@ -487,6 +488,25 @@ TEST_F(HeartBlockTest, ClosingStartsTheSurgerysCloseOnceAndTheSurgeryGoesOnWithS
   EXPECT_EQ(surgeryTool5.tag, "MoveToolTag") << "slot 5 a second after the popup went";
   play.Wait(2.0);
   EXPECT_EQ(Heard(Sound()._toolbeginSound), begins + 1) << "one close, one tool brought in";
+}
+
+TEST_F(HeartBlockTest, AWrongArteryOrSlotNumberIsToldAndChangesNothing) {
+  EXPECT_FALSE(mv::Log::Contains("HeartBlockPopup:", mv::LogLevel::Warning)) << "the popup was built whole";
+  Open();
+  const std::size_t wooshes = Heard(Sound()._popupWoosh);
+  for (int bad : {-1, 3, 7}) {
+    Chooser().TapArtery(bad);
+    EXPECT_TRUE(mv::Log::Contains("HB_Artery.TapArtery: there is no artery " + std::to_string(bad), mv::LogLevel::Error));
+  }
+  EXPECT_TRUE(play.Find("ChooserHeart").activeSelf()) << "the arteries can still be chosen";
+  EXPECT_EQ(Heard(Sound()._popupWoosh), wooshes);
+  EXPECT_EQ(Chooser().popup.get(), nullptr);
+  Manager().tool_no = 3;  // past the dropper's slot
+  Manager().EnableTool();
+  EXPECT_TRUE(mv::Log::Contains("HB_Manager.EnableTool: there is no tool slot 3", mv::LogLevel::Error));
+  play.Wait(0.6);
+  EXPECT_EQ(Manager().tool_no, 3);
+  for (mv::GameObject* t : {&Laser(), &Vacuum(), &Dropper()}) EXPECT_EQ(t->tag, "Untagged") << t->name;
 }
 
 // ---- the layout --------------------------------------------------------------------------
