@@ -28,20 +28,29 @@ struct MethodEntry {
 };
 
 class MethodTable {
+  // Looked up by a string_view without making a string of it: a call by a
+  // name longer than the short-string buffer ("badheartbeat_start") would
+  // otherwise allocate every time.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+
  public:
+  using Entries = std::unordered_map<std::string, MethodEntry, NameHash, std::equal_to<>>;
   std::string className;
   const MethodEntry* Find(std::string_view name) const {
-    auto it = entries_.find(std::string(name));
+    auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : &it->second;
   }
-  const std::unordered_map<std::string, MethodEntry>& entries() const { return entries_; }
+  const Entries& entries() const { return entries_; }
   void Add(MethodEntry e) {
     std::string key = e.name;
     entries_.insert_or_assign(std::move(key), std::move(e));
   }
 
  private:
-  std::unordered_map<std::string, MethodEntry> entries_;
+  Entries entries_;
 };
 
 namespace detail {

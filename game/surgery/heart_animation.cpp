@@ -38,6 +38,8 @@ void Heart_Animation::RegisterMethods(mv::MethodTableBuilder<Heart_Animation>& m
 void Heart_Animation::Start() {
   heartParent = gameObject().parent();
   heart_img = &overlay::ComponentOf<mv::Image>(*heart, "Heart_Animation.Start", "an Image");
+  badFrames_ = FrameNames(badheart_loc);
+  freshFrames_ = FrameNames(freshheart_loc);
   InvokeRepeating("badheartbeat", 0.5, 1.5);
   _tray = mv::FindObjectOfType<HS_Handtray>();
   _manager = mv::FindObjectOfType<HS_Tools>();
@@ -60,20 +62,32 @@ void Heart_Animation::StartHeartBeat() { InvokeRepeating("freshheartbeat", 0.5, 
 void Heart_Animation::badheartbeat() { StartCoroutine("badheartbeat_start"); }
 void Heart_Animation::freshheartbeat() { StartCoroutine("freshheartbeat_start"); }
 
-mv::Routine Heart_Animation::badheartbeat_start() { return Beat(badheart_loc, false); }
-mv::Routine Heart_Animation::freshheartbeat_start() { return Beat(freshheart_loc, true); }
+std::vector<std::string> Heart_Animation::FrameNames(const std::string& loc) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= kFrames; ++i) names.push_back(loc + std::to_string(i));
+  return names;
+}
 
-mv::Routine Heart_Animation::Beat(const std::string& loc, bool enableEveryFrame) {
+mv::Routine Heart_Animation::badheartbeat_start() {
+  if (badFrames_.empty()) badFrames_ = FrameNames(badheart_loc);
+  return Beat(badFrames_, false);
+}
+
+mv::Routine Heart_Animation::freshheartbeat_start() {
+  if (freshFrames_.empty()) freshFrames_ = FrameNames(freshheart_loc);
+  return Beat(freshFrames_, true);
+}
+
+mv::Routine Heart_Animation::Beat(const std::vector<std::string>& frames, bool enableEveryFrame) {
   // Frames 1..7, then 7..1: the sick beat shows its image from the second
   // half on, the fresh one at every frame.
-  const std::string prefix = loc;
-  for (int i = 1; i <= kFrames; ++i) {
-    heart_img->sprite = prefix + std::to_string(i);
+  for (int i = 0; i < kFrames; ++i) {
+    heart_img->sprite = frames[static_cast<std::size_t>(i)];
     if (enableEveryFrame) heart_img->SetEnabled(true);
     co_await mv::Wait(0.05);
   }
-  for (int i = kFrames; i >= 1; --i) {
-    heart_img->sprite = prefix + std::to_string(i);
+  for (int i = kFrames - 1; i >= 0; --i) {
+    heart_img->sprite = frames[static_cast<std::size_t>(i)];
     heart_img->SetEnabled(true);
     co_await mv::Wait(0.05);
   }

@@ -11,6 +11,7 @@
 //   fresh picture, draggable --placed on HeartParent--> still --StartHeartBeat--> fresh beat
 //   sick beat --ReplaceFreshHeart--> fresh beat   (the heart-block and valve popups)
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/physics/box_collider_2d.h"
@@ -58,8 +59,12 @@ class Heart_Animation : public mv::Behaviour {
   static constexpr int kFrames = 7;
 
  private:
-  mv::Routine Beat(const std::string& loc, bool enableEveryFrame);
+  mv::Routine Beat(const std::vector<std::string>& frames, bool enableEveryFrame);
   bool Movable() const;
+  // The frame names of each beat, made once: a beat only copies them into
+  // the image (no new strings every frame).
+  static std::vector<std::string> FrameNames(const std::string& loc);
+  std::vector<std::string> badFrames_, freshFrames_;
 };
 
 // A chest picture that breathes through the patient's frames: frame i of

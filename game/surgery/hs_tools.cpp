@@ -61,6 +61,7 @@ void HS_Tools::EnableTool(int n) {
   }
   tool = next;
   next->tag = tags::kMoveTool;
+  mv::Log::Debug("HS_Tools.EnableTool(" + std::to_string(n) + "): " + next->name);
   Invoke("Enable", kEnableDelay);
 }
 
