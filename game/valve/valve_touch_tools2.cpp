@@ -1,0 +1,48 @@
+#include "game/valve/valve_touch_tools2.h"
+
+#include "engine/core/log.h"
+#include "engine/input/camera.h"
+#include "engine/input/input.h"
+#include "engine/tween/tween.h"
+#include "game/tools/tool_tags.h"
+
+namespace medivane {
+
+void VALVE_TouchTools2::RegisterMethods(mv::MethodTableBuilder<VALVE_TouchTools2>& m) {
+  m.Add("BeginDrag", &VALVE_TouchTools2::BeginDrag);
+  m.Add("Drag", &VALVE_TouchTools2::Drag);
+  m.Add("EndDrag", &VALVE_TouchTools2::EndDrag);
+  m.Add("ChangeImages", &VALVE_TouchTools2::ChangeImages);
+}
+
+void VALVE_TouchTools2::Start() {
+  trayImage = gameObject().GetComponent<mv::Image>();
+  if (mv::GameObject* first = gameObject().child(0)) movingImage = first->GetComponent<mv::Image>();
+}
+
+void VALVE_TouchTools2::BeginDrag() {
+  if (gameObject().CompareTag(tags::kUntagged)) return;
+  trayImage->SetEnabled(false);
+  movingImage->SetEnabled(true);
+}
+
+void VALVE_TouchTools2::Drag() {
+  if (gameObject().CompareTag(tags::kUntagged)) return;
+  mv::Log::Debug("Drag");
+  mv::Vec3 screen = mv::Input::mousePosition();
+  screen.z = 10;
+  transform().SetPosition(mv::Camera::main().ScreenToWorldPoint(screen));
+}
+
+void VALVE_TouchTools2::EndDrag() {
+  if (gameObject().CompareTag(tags::kUntagged)) return;
+  mv::Tween::MoveLocal(&gameObject(), returnPosition, kReturnSeconds).Ease(mv::Ease::OutExpo);
+  Invoke("ChangeImages", kChangeImagesDelay);
+}
+
+void VALVE_TouchTools2::ChangeImages() {
+  movingImage->SetEnabled(false);
+  trayImage->SetEnabled(true);
+}
+
+}  // namespace medivane
