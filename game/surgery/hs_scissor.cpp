@@ -77,7 +77,7 @@ mv::Routine HS_Scissor::ScissorAnimation(mv::Ref<mv::GameObject> target) {
     Finish(sCollider_parent.get(), 0, -50);
     StartCoroutine("ScissorBack");
     _heart->StopHeartBeat();
-    target->parent()->SetParent(heartParent.get(), true);
+    target->parent()->SetParent(&*heartParent, true);
     PopOnManager();
   } else {
     if (auto* own = gameObject().GetComponent<mv::BoxCollider2D>()) own->SetEnabled(true);

@@ -116,7 +116,7 @@ mv::Routine HS_Tongs::PutHeartOnTray() {
   mv::GameObject* tray = self.parent();
   bad_heart->SetParent(tray, true);
   bad_heart->SetAsFirstSibling();
-  self.SetParent(bottom_tray.get(), true);
+  self.SetParent(&*bottom_tray, true);
   self.transform.SetLocalPosition({kWaitingX, 0, 0});
   self.transform.SetLocalScale({1, 1, 1});
   self.transform.SetLocalRotation(0);
@@ -157,7 +157,7 @@ mv::Routine HS_Tongs::MassageHeart() {
 
 void HS_Tongs::TongBack() {
   mv::GameObject& self = gameObject();
-  self.SetParent(bottom_tray.get(), true);
+  self.SetParent(&*bottom_tray, true);
   ShowGrip(false);
   mv::Tween::MoveLocal(&self, returnPosition, 0.3);
   mv::Tween::RotateLocal(&self, 0.f, 0.3);
