@@ -457,5 +457,50 @@ TEST_F(SkinToolsTest, TheTissueCountsEntriesIntoTheBloodNotTimeSpentInIt) {
   EXPECT_FALSE(play.Find("SurgeryHints/TissueHint").activeSelf());
 }
 
+// ---- the four in a row -----------------------------------------------------------------
+
+// The skin opened as a player opens it, each tool bringing in the next: the
+// injection, the marker, the knife and the tissue, and then the pliers with
+// the rib piece showing under the wiped cut.
+TEST_F(SkinToolsTest, TheFourToolsOpenTheSkinOneAfterTheOther) {
+  Load(4);
+  PutOn(*injection, 0, "InjectionCollider");
+  for (int i = 0; i < 5; ++i) {
+    if (i > 0) play.Wait(0.4);
+    Press();
+  }
+  PutOn(*marker, 0, "MarkerCollider");  // it comes in by itself
+  for (int stroke = 0; stroke < 8 && SkinImage("IncisionLine").fillAmount() < 1; ++stroke)
+    Stroke(*marker, {0, -3.5f}, 40);
+  EXPECT_FLOAT_EQ(SkinImage("IncisionLine").fillAmount(), 1);
+  PutOn(*knife, 0, "KnifeCollider");
+  for (int stroke = 0; stroke < 8 && SkinImage("Blood").fillAmount() < 1; ++stroke) Stroke(*knife, {0, -3.5f}, 40);
+  EXPECT_FLOAT_EQ(SkinImage("Blood").fillAmount(), 1);
+  EXPECT_NEAR(SkinImage("Cut").fillAmount(), 0.9f, 0.02f) << "the cut stays a little behind the blood";
+  BringIn(*tissue, 0);
+  mv::GameObject& strip = play.Find("knife_blood");
+  ASSERT_TRUE(play.CarryUntil(tissue->gameObject(), strip, [&] { return Alpha(SkinImage("Blood")) < 1; }, 30));
+  const mv::Vec2 in = play.PointOf(strip), out = in + mv::Vec2{-260, 0};
+  for (int entry = 2; entry <= 20; ++entry) {
+    play.MoveTo(out, 3);
+    play.MoveTo(in, 3);
+  }
+  play.Release();
+  EXPECT_FLOAT_EQ(Alpha(SkinImage("Blood")), 0);
+  play.Wait(1.5);
+  for (DragTool* used : {static_cast<DragTool*>(injection), static_cast<DragTool*>(marker),
+                         static_cast<DragTool*>(knife), static_cast<DragTool*>(tissue)}) {
+    SCOPED_TRACE(used->gameObject().name);
+    EXPECT_TRUE(used->gameObject().CompareTag("Untagged"));
+    EXPECT_TRUE(Near(used->transform().localPosition(), {500, 0, 0}, 0.5f)) << "out of its slot";
+  }
+  mv::GameObject* pliers = manager->tools[4]->child(0);
+  ASSERT_NE(pliers, nullptr);
+  EXPECT_TRUE(pliers->CompareTag("MoveToolTag")) << "the pliers come in";
+  if (mv::GameObject* rib = play.TryFind("Canvas/Chest/CutParent/SkeletonParent/Skeleton")) {
+    EXPECT_TRUE(rib->GetComponent<mv::Image>()->enabled()) << "the rib piece shows once the blood is gone";
+  }
+}
+
 }  // namespace
 }  // namespace medivane
