@@ -275,7 +275,11 @@ TEST_F(TransplantTest, EachPipeConnectsOnceOnAnySocketAndTakesClicksOnlyOnceTheH
   // The pipes overlap: take them off from the top one down (socket 4, 3, 2, 1).
   mvtest::SceneDriver::ForgetSounds();
   std::vector<mv::GameObject*> topDown;
-  for (int s : {4, 3, 2, 1}) topDown.push_back(play.Find("PipeSockets/Socket" + std::to_string(s)).child(1));
+  for (int s : {4, 3, 2, 1}) {
+    mv::GameObject* pipe = play.Find("PipeSockets/Socket" + std::to_string(s)).child(1);
+    ASSERT_NE(pipe, nullptr) << "socket " << s << " holds a pipe";
+    topDown.push_back(pipe);
+  }
   mv::GameObject& sewTool = manager->tools[9]->childCount() ? *manager->tools[9]->child(0)
                                                             : *manager->tools[9]->CreateChild("StandIn");
   sewTool.transform.SetLocalPosition({500, 0, 0});
