@@ -226,6 +226,27 @@ TEST_F(TransplantTest, TheTongsCarryTheHeartOntoTheTrayWhichLeavesWithItAndTheMa
   EXPECT_TRUE(massage.enabled()) << "the massage target comes on 8.1 s after the touch";
 }
 
+TEST_F(TransplantTest, TongsLetGoWithTheHeartStayWhereTheyAreAndAreCarriedOnLater) {
+  Load(5);
+  heart->StopHeartBeat();
+  BringIn(8);
+  mv::GameObject& tool = tongs->gameObject();
+  mv::GameObject& grip = play.Find("TongCollider");
+  mv::GameObject& trayObject = tray->gameObject();
+  ASSERT_TRUE(play.CarryUntil(tool, At(grip) - mv::Vec2{0, 120}, [&] { return tool.parent() == &grip; }, 40));
+  play.Wait(1.3);
+  play.MoveTo(mv::Vec2{-250, 0}, 10);
+  play.Release();
+  const mv::Vec3 left = tool.transform.position();
+  play.Wait(1.0);
+  EXPECT_TRUE(Near(tool.transform.position(), left)) << "let go, the tongs stay with the heart";
+  EXPECT_EQ(heart->gameObject().parent(), &tool);
+  ASSERT_TRUE(play.Reachable(mv::Vec2{left.x, left.y}));
+  ASSERT_TRUE(play.CarryUntil(mv::Vec2{left.x, left.y}, trayObject, [&] { return tool.parent() == &trayObject; }, 40))
+      << "picked up again and carried to the tray";
+  play.Release();
+}
+
 TEST_F(TransplantTest, EachPipeConnectsOnceOnAnySocketAndTakesClicksOnlyOnceTheHeartIsBack) {
   Load(5);
   HeartOnTray();
