@@ -16,22 +16,24 @@
 //         emptyValve                      image off until the valve is lifted
 //         damagedValve                    the valve's collider; tweezerCollider (its lift point)
 //         ClipLeft, ClipRight             the two placed clips, images off
-//         stitch1..5                      collider, stitch picture (off), Mark (first child)
+//         stitch1..5                      collider, stitch picture (off); Mark (first child):
+//                                         the needle's hint ring there, gone once sewn
 //         Drop                            the drop control's drop: DropFall (first child)
 //       RetractorHook (VALVE_TouchTools1), Gauze (VALVE_TouchTools2)
 //       sideTray                          out at kSideTrayOut; TrayGlow (first child)
 //       ValveTray                         TrayFrame, then the slots:
 //         bottomSpray, bottomClip, bottomScissor, bottomTweezer, bottomNewPipe,
 //         NeedleSlot/needle, DropperSlot/dropper(/Bulb: the drop control)
-//       ValveHints                        Hint0 (the valve), StitchHint1..5
+//       ValveHints                        Hint0 (the valve)
 //       ValveManager (VALVE_Tools)        with its particles
 //
 // The canvas is 1920 x 1080 with its origin in the middle. Nothing the
 // player taps or drags, nor any place the finger has to go, lies in the top
 // banner's band (y above 430) or the bottom rectangle ad's area (x -150 to
 // 150, y below -290): the valve and everything that works on it lie within
-// x -450..200, y -170..400, the tray at x 600..800, y -380..-180, and the
-// tweezers holding the valve park at (813, 260), their top under 430.
+// x -450..200, y -170..400, the tray at x 500..700, y -380..-180, and the
+// tweezers holding the valve park at (713, 260), their top under 430 and
+// clear of the settings button in the top right corner.
 #include <array>
 #include <cmath>
 #include <string>
@@ -83,14 +85,14 @@ constexpr mv::Vec3 kDropTo{18, 14, 0};
 constexpr double kDropSeconds = 0.6;
 // The side tray: in, beside the valve; out, well off the panel to the right,
 // where no finger can carry the tweezers.
-constexpr mv::Vec2 kSideTrayIn{520, 80};
+constexpr mv::Vec2 kSideTrayIn{470, 80};
 constexpr mv::Vec2 kSideTrayOut{1700, 80};
 constexpr mv::Vec2 kSideTraySize{300, 200};
 constexpr double kSideTraySeconds = 0.5;
 // The popup's tray. The tools lie kToolY above its origin, so that the
 // tweezers' parking place (113, 718) of the tray's space falls on the panel
 // above the tray, under the banner's band.
-constexpr mv::Vec2 kTrayAt{700, -458};
+constexpr mv::Vec2 kTrayAt{600, -458};
 constexpr float kToolY = 180;
 constexpr float kWaitingX = 500;
 constexpr float kCaptionY = 385;
@@ -397,8 +399,14 @@ void ValveSite(mv::GameObject* panel, ValveParts& v) {
     mv::GameObject* spot = Art(v.site, "stitch" + std::to_string(i + 1), "valve/stitch", StitchPoint(i), kStitchSize);
     spot->GetComponent<mv::Image>()->SetEnabled(false);
     spot->AddComponent<mv::BoxCollider2D>()->SetSize(kStitchSize);
-    Art(spot, "Mark", "valve/stitch_mark", {0, 0}, {50, 50});
+    // Its mark is the ring the needle shows while held; sewing hides its picture.
+    mv::GameObject* mark = Art(spot, "Mark", "valve/stitch_mark", {0, 0}, {84, 84});
+    auto* pulse = mark->AddComponent<mv::ScaleTween>(mv::Vec3{0.85f, 0.85f, 1}, mv::Vec3{1.15f, 1.15f, 1}, 0.5,
+                                                     mv::TweenStyle::PingPong);
+    pulse->ease = mv::Ease::InOutSine;
+    mark->SetActive(false);
     v.spots.push_back(spot);
+    v.stitchHints.push_back(mark);
   }
 
   v.drop = v.site->CreateChild("Drop");
@@ -451,15 +459,6 @@ void TouchTools(mv::GameObject* panel) {
 void Hints(mv::GameObject* panel, ValveParts& v) {
   v.hints = panel->CreateChild("ValveHints");
   v.hints->transform.SetSize(kPanelSize);
-  for (int i = 0; i < VALVE_Stitch::kStitches; ++i) {
-    const mv::Vec2 at = kValveAt + StitchPoint(i);
-    mv::GameObject* ring = Art(v.hints, "StitchHint" + std::to_string(i + 1), "hints/ring", at, {84, 84});
-    auto* pulse = ring->AddComponent<mv::ScaleTween>(mv::Vec3{0.85f, 0.85f, 1}, mv::Vec3{1.15f, 1.15f, 1}, 0.5,
-                                                     mv::TweenStyle::PingPong);
-    pulse->ease = mv::Ease::InOutSine;
-    ring->SetActive(false);
-    v.stitchHints.push_back(ring);
-  }
 }
 
 }  // namespace
@@ -493,7 +492,7 @@ void ValvePopup(GameplayBuild& build) {
   v.tray->transform.SetLocalPosition({kTrayAt.x, kTrayAt.y, 0});
   v.tray->transform.SetSize({200, 200});
   Art(v.tray, "TrayFrame", prefab::kTraySlotSprite, {0, kToolY}, {200, 200});
-  Hints(panel, v);  // the tools' hooks read the stitch hints
+  Hints(panel, v);
 
   std::vector<mv::GameObject*> slots;
   for (const ValveSlot& s : d.slots) {

@@ -527,7 +527,7 @@ TEST_F(ValveTest, TheNeedleSewsFiveDifferentSpotsEachOnceThenGoesHomeAndBringsTh
     SCOPED_TRACE(spot);
     mv::GameObject& s = Part(spot);
     ASSERT_TRUE(play.CarryUntil(needle, play.PointOf(s) - reach, [&] { return needle.parent() == &s; }, 30));
-    EXPECT_TRUE(Part("StitchHint1").activeSelf()) << "the spots' hints show while it is held";
+    EXPECT_TRUE(Part("stitch1").child(0)->activeSelf()) << "the spots' rings show while it is held";
     play.Release();
     play.Wait(0.8);
     ++sewn;
