@@ -355,12 +355,13 @@ mv::GameObject* Autopilot::FindTarget(const char* target) {
     if (!piece.empty() && piece.front() == '#') {
       const std::string_view tag = piece.substr(1);
       for (const autopilot::SceneIndex::Entry& e : index_.Colliders())
-        if (mv::GameObject* g = e.object.get(); g && g->tag == tag && g->activeInHierarchy() && ColliderOn(*g))
+        if (mv::GameObject* g = e.object.get();
+            g && g->tag == tag && g->activeInHierarchy() && ColliderOn(*g) && OnCanvas(*g))
           return g;
       continue;
     }
     for (const autopilot::SceneIndex::Entry& e : index_.Named(piece))
-      if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy() && ColliderOn(*g)) return g;
+      if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy() && ColliderOn(*g) && OnCanvas(*g)) return g;
   }
   return nullptr;
 }
@@ -369,7 +370,7 @@ bool Autopilot::TakenBy(const mv::GameObject& tool, const mv::GameObject& target
   if (tool.parent() == &target) return true;
   if (part_ && part_->parent() == &target) return true;
   // A set of targets is done one by one: each switches its collider off.
-  if (std::strchr(row_->target, '#') && !ColliderOn(target)) return true;
+  if ((std::strchr(row_->target, '#') || row_->then == autopilot::Then::Sweep) && !ColliderOn(target)) return true;
   // On the way to one target the tool may touch another it takes.
   std::string_view rest = row_->target;
   while (!rest.empty()) {
@@ -743,7 +744,7 @@ void Autopilot::Continue() {
     }
     case Phase::PressingPart: {
       mv::GameObject* part = part_.get();
-      if (!part || part->tag != tags::kMoveTool || presses_ >= row_->count) {
+      if (!part || (row_->tagged && part->tag != tags::kMoveTool) || presses_ >= row_->count) {
         Step("pressed " + (part ? part->name : std::string("the placed tool")) + " " + std::to_string(presses_) + " times");
         Reset();
         nextAt_ = now + kAfterToolStep;
@@ -767,18 +768,28 @@ void Autopilot::Continue() {
       mv::GameObject* target = target_.get();
       mv::GameObject* part = part_.get();
       if (!target || !part || tool->parent() != target) {
+        if (finger_.held()) finger_.QueueRelease();
         Step(std::string(row_->key) + ": the strokes are done");
         Reset();
         nextAt_ = now + kAfterToolStep;
         return;
       }
-      // One stroke: down on the placed tool, then downwards a little each frame.
-      const mv::Vec2 from = mv::PointerDriver::CentreOf(*part);
-      finger_.QueuePress(from);
-      for (int i = 1; i <= kStrokeFrames; ++i) finger_.QueueMoveTo(from + mv::Vec2{0, -kStrokeStep * i}, 1);
-      finger_.QueueRelease();
-      ++presses_;
-      Step("stroked " + std::string(row_->key) + " downwards (" + std::to_string(presses_) + ")");
+      // One stroke: down on the placed tool, then a little lower at a
+      // steady hand's pace (a knife counts strokes that come faster than
+      // a screen's frames as too fast).
+      if (!finger_.held()) {
+        strokeFrom_ = mv::PointerDriver::CentreOf(*part);
+        finger_.QueuePress(strokeFrom_);
+        rubs_ = 0;
+        ++presses_;
+        Step("stroking " + std::string(row_->key) + " downwards (" + std::to_string(presses_) + ")");
+      } else if (rubs_ < kStrokeFrames) {
+        ++rubs_;
+        finger_.QueueMoveTo(strokeFrom_ + mv::Vec2{0, -kStrokeStep * static_cast<float>(rubs_)}, 1);
+      } else {
+        finger_.QueueRelease();
+      }
+      nextAt_ = now + kStrokeStepSeconds;
       return;
     }
     case Phase::Sweeping:

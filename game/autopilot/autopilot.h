@@ -79,6 +79,7 @@ class Autopilot : public mv::Behaviour {
   // A downward stroke: this many frames of this many canvas units each.
   static constexpr int kStrokeFrames = 45;
   static constexpr float kStrokeStep = 4;
+  static constexpr double kStrokeStepSeconds = 1.0 / 60;
   // How far a rub leaves its target, and in how many frames each way.
   static constexpr float kRubAway = 230;
   static constexpr int kRubFrames = 4;
@@ -159,7 +160,8 @@ class Autopilot : public mv::Behaviour {
   mv::Ref<mv::GameObject> tool_;
   mv::Ref<mv::GameObject> target_;
   mv::Ref<mv::GameObject> part_;  // the part a row's `then` works (found when the tool is picked up)
-  int rubs_ = 0;
+  int rubs_ = 0;                  // Rub: rubs so far; StrokeDown: steps of this stroke
+  mv::Vec2 strokeFrom_{};
   bool away_ = false;             // Rub: the tool is out of the target now
   double phaseSince_ = 0;
   double nextAt_ = 0;  // real time of the next action

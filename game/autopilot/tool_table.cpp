@@ -51,6 +51,16 @@ constexpr std::array kRows{
             .then = Then::Sweep, .part = "moving_stitchsew", .pause = 0.2, .regrip = true},
     ToolRow{.key = "HS_Medicine", .work = Work::Carry, .target = "MedicineCollider", .holdSeconds = 2.0},
     ToolRow{.key = "HS_Bandage", .work = Work::Carry, .target = "#BandageColliderTag", .holdSeconds = 2.0},
+    // The heart-block popup: an artery, then the laser held on each of its
+    // clots until it is burnt, the vacuum likewise, and the dropper laid on
+    // each of the last two and squeezed.
+    ToolRow{.key = "Artery0", .work = Work::Tap, .under = "heartblock_popup"},
+    ToolRow{.key = "HB_Laser", .work = Work::Carry, .target = "LaserClot0|LaserClot1", .holdSeconds = 5.0,
+            .then = Then::Sweep, .pause = 0.3},
+    ToolRow{.key = "HB_Vacumm", .work = Work::Carry, .target = "VacuumClot0|VacuumClot1", .holdSeconds = 7.0,
+            .then = Then::Sweep, .pause = 1.2},
+    ToolRow{.key = "HB_Dropper", .work = Work::Carry, .target = "DropperClot0|DropperClot1", .holdSeconds = 2.0,
+            .tagged = false, .then = Then::PressPart, .part = "Moving", .count = 1, .pause = 0.4},
     // The transplant: four vessels cut, the heart lifted out onto the tray,
     // four pipes, the heart back in its place, the pipes taken off, the massage.
     ToolRow{.key = "HS_Scissor", .work = Work::Carry, .target = "#ScissorColliderTag", .holdSeconds = 3.0,

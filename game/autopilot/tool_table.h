@@ -32,13 +32,15 @@
 //
 // What follows a take (`then`), for the tools that are worked where they lie:
 //   PressPart   tap `part` (the tool's moving tool when empty) `count` times,
-//               `pause` apart, while it is tagged "MoveToolTag"
+//               `pause` apart, while it is tagged "MoveToolTag" (or, with
+//               `tagged` false, whatever its tag)
 //   StrokeDown  press on `part` and draw it downwards in small steps, one a
 //               frame, again and again while the tool lies on its target
 //   Rub         the tool is not taken: move it out of the target and back in,
 //               `count` times at most, until it leaves the player's hand
-//   Sweep       the targets come in a set (a '#' target): after each one is
-//               done (its collider off), go on to the next that is still on;
+//   Sweep       the targets come in a set (a '#' target or a list of names):
+//               after each one is done (its collider off, or the tool laid on
+//               it), go on to the next that is still on;
 //               `regrip`: let go after each, wait until `part` (the tool
 //               itself when empty) is ready again (it no longer "Untagged", or
 //               one of its children tagged to be dragged on) and press on it anew
