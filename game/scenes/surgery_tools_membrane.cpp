@@ -5,6 +5,8 @@
 // cover the heart at x -120 / 120, the lungs lie at its sides at -180 / 180,
 // all at y 50 of the chest. Aside, the flaps go to -320 / 320 (y 0) and the
 // lungs to -300 / 300, near the edges of the wound the retractor has opened.
+// Each flap's sheet lies towards the heart in its picture and its outer side
+// is rounded like the wound, so that aside it stays inside the opening.
 //
 // The targets are in four groups on the chest (outside the wound, so the
 // tool lying on one is not clipped): jhilri_coll (active), lung_coll,
@@ -40,7 +42,7 @@ constexpr mv::Vec2 kInPlaceSize{120, 260};
 // The picture in place on the tool: its blade's edge lies 90 below the tool's middle.
 constexpr mv::Vec2 kInPlaceAt{0, 40};
 constexpr float kBladeBelow = 90;
-constexpr mv::Vec2 kFlapSize{250, 420};
+constexpr mv::Vec2 kFlapSize{260, 380};
 constexpr mv::Vec2 kLungSize{220, 400};
 
 // Where the pieces rest (chest coordinates, local to their layers).
