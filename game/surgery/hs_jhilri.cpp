@@ -77,15 +77,12 @@ void HS_Jhilri::ChangeImages() {
 }
 
 void HS_Jhilri::SetTurnHints(bool on) {
-  mv::Ref<mv::GameObject>* pair[2] = {nullptr, nullptr};
-  switch (turn) {
-    case 0: pair[0] = &jhilriremove_hint_l, pair[1] = &jhilriremove_hint_r; break;
-    case 1: pair[0] = &lungsremove_hint_l, pair[1] = &lungsremove_hint_r; break;
-    case 2: pair[0] = &lungback_hint_l, pair[1] = &lungback_hint_r; break;
-    case 3: pair[0] = &jhilriback_hint_l, pair[1] = &jhilriback_hint_r; break;
-    default: return;
-  }
-  for (mv::Ref<mv::GameObject>* hint : pair)
+  const std::array<mv::Ref<mv::GameObject>*, 2> byTurn[4] = {{&jhilriremove_hint_l, &jhilriremove_hint_r},
+                                                             {&lungsremove_hint_l, &lungsremove_hint_r},
+                                                             {&lungback_hint_l, &lungback_hint_r},
+                                                             {&jhilriback_hint_l, &jhilriback_hint_r}};
+  if (turn < 0 || turn > 3) return;
+  for (mv::Ref<mv::GameObject>* hint : byTurn[turn])
     if (*hint) (*hint)->SetActive(on);
 }
 
