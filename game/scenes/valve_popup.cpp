@@ -114,7 +114,8 @@ mv::GameObject* Art(mv::GameObject* parent, std::string name, const char* sprite
 }
 
 mv::ScaleTween* Pulse(mv::GameObject* g, float to, double seconds) {
-  auto* pulse = g->AddComponent<mv::ScaleTween>(mv::Vec3{1, 1, 1}, mv::Vec3{to, to, 1}, seconds, mv::TweenStyle::PingPong);
+  auto* pulse =
+      g->AddComponent<mv::ScaleTween>(mv::Vec3{1, 1, 1}, mv::Vec3{to, to, 1}, seconds, mv::TweenStyle::PingPong);
   pulse->ease = mv::Ease::InOutSine;
   return pulse;
 }
@@ -281,7 +282,8 @@ const ToolKind kValveSpray{
 
 const ToolKind kValveClip{
     .script = "VALVE_Clip",
-    .look = {.name = "bottomClip", .traySprite = "valve/clip", .heldSprite = "", .traySize = {150, 150}, .colliderSize = {110, 110}},
+    .look = {.name = "bottomClip", .traySprite = "valve/clip", .heldSprite = "", .traySize = {150, 150},
+             .colliderSize = {110, 110}},
     .target = {},
     .handOff = [](int) { return 2; },
     .hint = NoHint,

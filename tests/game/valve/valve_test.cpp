@@ -614,6 +614,38 @@ TEST_F(ValveTest, AMissedDropperGoesHomeAtAnEvenPaceAndItsHolderShowsItAgain) {
   EXPECT_FALSE(Part("Hint0").activeSelf());
 }
 
+// The hook and the gauze only move with the finger and spring back; the
+// gauze shows its held picture while dragged and its own 0.23 s after the
+// release. Neither moves while "Untagged".
+TEST_F(ValveTest, TheHookAndTheGauzeFollowTheFingerAndSpringBack) {
+  Open();
+  mv::GameObject& gauze = Part("Gauze");
+  mv::GameObject& hook = Part("RetractorHook");
+  const mv::Vec3 gauzeHome = gauze.transform.localPosition();
+  play.Carry(gauze, mv::Vec2{-400, 0}, 10);
+  EXPECT_TRUE(Near(gauze.transform.position(), {-400, 0, gauze.transform.position().z}, 1));
+  EXPECT_FALSE(gauze.GetComponent<mv::Image>()->enabled());
+  EXPECT_TRUE(gauze.child(0)->GetComponent<mv::Image>()->enabled());
+  play.Release();
+  play.WaitExactly(0.2);
+  EXPECT_TRUE(gauze.child(0)->GetComponent<mv::Image>()->enabled()) << "swapped back only after 0.23 s";
+  play.Wait(0.1);
+  EXPECT_TRUE(Near(gauze.transform.localPosition(), gauzeHome, 0.5f));
+  EXPECT_TRUE(gauze.GetComponent<mv::Image>()->enabled());
+  EXPECT_FALSE(gauze.child(0)->GetComponent<mv::Image>()->enabled());
+
+  const mv::Vec3 hookHome = hook.transform.localPosition();
+  play.Carry(hook, mv::Vec2{-300, 100}, 10);
+  EXPECT_TRUE(Near(hook.transform.position(), {-300, 100, hook.transform.position().z}, 1));
+  play.Release();
+  play.Wait(0.3);
+  EXPECT_TRUE(Near(hook.transform.localPosition(), hookHome, 0.5f));
+
+  hook.tag = "Untagged";
+  play.Drag(hook, mv::Vec2{-300, 100}, 10);
+  EXPECT_TRUE(Near(hook.transform.localPosition(), hookHome, 0.01f));
+}
+
 TEST_F(ValveTest, ThePlayersHandAloneGetsThroughThePopupAndItsEndStartsTheCloseOnce) {
   Open();
   ASSERT_TRUE(PlayThrough());
