@@ -31,8 +31,8 @@
 // player taps or drags, nor any place the finger has to go, lies in the top
 // banner's band (y above 430) or the bottom rectangle ad's area (x -150 to
 // 150, y below -290): the valve and everything that works on it lie within
-// x -450..200, y -170..400, the tray at x 500..700, y -380..-180, and the
-// tweezers holding the valve park at (713, 260), their top under 430 and
+// x -450..200, y -170..400, the tray at x 480..680, y -380..-180, and the
+// tweezers holding the valve park at (693, 260), their top under 430 and
 // clear of the settings button in the top right corner.
 #include <array>
 #include <cmath>
@@ -92,7 +92,7 @@ constexpr double kSideTraySeconds = 0.5;
 // The popup's tray. The tools lie kToolY above its origin, so that the
 // tweezers' parking place (113, 718) of the tray's space falls on the panel
 // above the tray, under the banner's band.
-constexpr mv::Vec2 kTrayAt{600, -458};
+constexpr mv::Vec2 kTrayAt{580, -458};
 constexpr float kToolY = 180;
 constexpr float kWaitingX = 500;
 constexpr float kCaptionY = 385;
