@@ -646,7 +646,7 @@ bool Autopilot::StartCarrying() {
     const std::span<const autopilot::ToolRow> rows = autopilot::CarryRowsFor(type);
     row = rows.empty() ? nullptr : &rows.front();
     for (const autopilot::ToolRow& r : rows)
-      if (FindTarget(r.target)) {
+      if ((!*r.part || PartOf(*g, r.part)) && FindTarget(r.target)) {
         row = &r;
         break;
       }

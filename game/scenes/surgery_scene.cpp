@@ -84,6 +84,7 @@ void RevealUnderTheCut(room::SurgeryParts& s) {
   reveal->watch = blood->GetComponent<mv::Image>();
   reveal->opening = s.wound;
   reveal->openingSize = {room::kWoundStartWidth, room::kWoundHeight};
+  reveal->bone = s.skeletonParent;
   if (mv::GameObject* skeleton = s.skeletonParent->Find("Skeleton"))
     if (auto* image = skeleton->GetComponent<mv::Image>()) reveal->images.emplace_back(image);
 }
@@ -113,7 +114,7 @@ GameplayBuild BuildSurgery(mv::Scene& scene, int patient, const GameplayDescript
     if (row.options.sharesSlot && i > 0) --slot;
     b.slots.push_back(tray.slots[slot++]);
     if (!row.kind->place) continue;
-    const prefab::ToolParts parts = prefab::ToolObject(b.slots.back(), row.kind->look);
+    const prefab::ToolParts parts = prefab::ToolObject(b.slots.back(), row.kind->look, row.options.sharesSlot);
     if (!parts.tool) continue;
     tools[i] = row.kind->place(b, parts, row);
     if (!tools[i]) continue;
@@ -138,6 +139,7 @@ GameplayBuild BuildSurgery(mv::Scene& scene, int patient, const GameplayDescript
   for (std::size_t i = 0; i < d.slots.size(); ++i)
     if (d.slots[i].kind->over) d.slots[i].kind->over(b, tools[i], d.slots[i]);
   RevealUnderTheCut(s);
+  s.heartScript->vesselTargets = s.heartParent->Find("SewVeins");
 
   // The gameplay's popup, behind the fade until it opens.
   PopupRoots(s);
@@ -148,6 +150,7 @@ GameplayBuild BuildSurgery(mv::Scene& scene, int patient, const GameplayDescript
   s.popupManager->heartrepair_3 = s.heartrepair[2];
   HeartBlockPopup(b);
   ValvePopup(b);
+  HeartRepairPopup(b);
 
   // The count-down of the timed gameplays (none in gameplay 2), the
   // slow-down warning, the well-done popup with its stars, the gift.

@@ -60,13 +60,13 @@ ToolTrayParts ToolTray(mv::GameObject* parent, const ToolTrayOptions& options) {
 
 // ---- a tool in its slot ------------------------------------------------------------------
 
-ToolParts ToolObject(mv::GameObject* slot, const ToolSpec& spec) {
+ToolParts ToolObject(mv::GameObject* slot, const ToolSpec& spec, bool secondInSlot) {
   ToolParts p;
   if (!slot) {
     mv::Log::Error("ToolObject '" + spec.name + "': there is no slot to put it in");
     return p;
   }
-  if (slot->childCount() > 0)
+  if (slot->childCount() > 0 && !secondInSlot)
     mv::Log::Warning("ToolObject '" + spec.name + "': slot '" + slot->name +
                      "' holds an object already; the tool must be its first child");
 

@@ -110,7 +110,9 @@ struct ToolParts {
 // The tool object without its script: image, Body + BoxCollider2D, idle
 // pulse, moving tool, and its drag events sent by name to whichever tool
 // script the object gets.
-ToolParts ToolObject(mv::GameObject* slot, const ToolSpec& spec);
+// `secondInSlot`: the slot holds a tool already, and this one comes after it
+// (the surgery's slot 5: the retractor, then the membrane tool).
+ToolParts ToolObject(mv::GameObject* slot, const ToolSpec& spec, bool secondInSlot = false);
 
 // The drag events bound to `tool` itself instead (typed), once it is there.
 void BindDragEvents(const ToolParts& parts, DragTool* tool);

@@ -141,6 +141,7 @@ void Heart_Animation::OnTriggerEnter2D(mv::BoxCollider2D& other) {
   mv::Tween::RotateLocal(heart.get(), 0.f, 0.5);
   _tray->StartCoroutine("TrayBack", {mv::Arg(0.5f)});
   _manager->PlayFinishParticles(&place, -20, 60, -10);
+  if (vesselTargets) vesselTargets->SetActive(true);
   if (_heartmachine)
     _heartmachine->CallMethod("ChangePipeTags");
   else

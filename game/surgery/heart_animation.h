@@ -30,6 +30,8 @@ class Heart_Animation : public mv::Behaviour {
   mv::Ref<mv::GameObject> heart;  // the heart object itself
   std::string badheart_loc;       // + 1..7: the sick beat's frames
   std::string freshheart_loc;     // + 1..7: the fresh beat's frames
+  // The vessels to sew once the new heart is in its place (inactive until then).
+  mv::Ref<mv::GameObject> vesselTargets;
 
   // ---- found at start ----
   mv::Ref<mv::Image> heart_img;
