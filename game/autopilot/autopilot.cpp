@@ -603,26 +603,30 @@ void Autopilot::ChooseGameplay() {
 }
 
 bool Autopilot::StartPressing() {
-  // The first part waiting for presses, as one walk over the scenes would find it.
+  // The first part waiting for presses, as one walk over the scenes would
+  // find it; of parts lying over one another, the one on top (it takes the tap).
   mv::GameObject* part = nullptr;
   const autopilot::ToolRow* row = nullptr;
   std::size_t first = kNowhere;
+  bool onTop = false;
   for (std::size_t i = 0; i < pressSlots_.size(); ++i) {
     const autopilot::ToolRow* r = autopilot::PressRowFor(PressNames()[i]);
     for (const autopilot::SceneIndex::Entry& e : index_.Named(pressSlots_[i])) {
-      if (e.order >= first) break;
       mv::GameObject* g = e.object.get();
       if (!g || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
-      if (r->tagged ? g->tag == tags::kClickTool : TakesTaps(*g)) {
+      if (!(r->tagged ? g->tag == tags::kClickTool : TakesTaps(*g))) continue;
+      const bool top = TakesTaps(*g);
+      if ((top && !onTop) || (top == onTop && e.order < first)) {
         part = g;
         row = r;
         first = e.order;
-        break;
+        onTop = top;
       }
+      break;
     }
   }
   if (!part) return false;
-  if (Settled(*part) && TakesTaps(*part)) {
+  if (Settled(*part) && onTop) {
     phase_ = Phase::Pressing;
     phaseSince_ = Now();
     row_ = row;
@@ -646,7 +650,7 @@ bool Autopilot::StartCarrying() {
     const std::span<const autopilot::ToolRow> rows = autopilot::CarryRowsFor(type);
     row = rows.empty() ? nullptr : &rows.front();
     for (const autopilot::ToolRow& r : rows)
-      if ((!*r.part || PartOf(*g, r.part)) && FindTarget(r.target)) {
+      if (mv::GameObject* at = (!*r.part || PartOf(*g, r.part)) ? FindTarget(r.target) : nullptr; at && ColliderOn(*at)) {
         row = &r;
         break;
       }

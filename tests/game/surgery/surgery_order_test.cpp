@@ -39,18 +39,20 @@ class SurgeryOrderTest : public mvtest::GameTest {
     RegisterGameScenes(engine());
   }
 
-  // One frame, adding the slots the manager noted bringing in during it
-  // (the log keeps only its newest lines, so they are read as they come).
-  void StepNoting(std::vector<int>& slots) {
-    const std::uint64_t frame = mv::Time::frameCount();
-    engine().Step();
+  // Adds the slots the manager noted bringing in since the last look (the
+  // log keeps only its newest lines, so they are read as they come).
+  void Note(std::vector<int>& slots) {
     constexpr std::string_view kNote = "HS_Tools.EnableTool(";
     const std::vector<mv::LogEntry>& entries = mv::Log::Entries();
     std::size_t from = entries.size();
-    while (from > 0 && entries[from - 1].frame >= frame) --from;
+    while (from > 0 && (!looked_ || entries[from - 1].frame > lastFrame_)) --from;
     for (std::size_t i = from; i < entries.size(); ++i)
       if (entries[i].text.rfind(kNote, 0) == 0) slots.push_back(std::atoi(entries[i].text.c_str() + kNote.size()));
+    if (!entries.empty()) lastFrame_ = entries.back().frame;
+    looked_ = true;
   }
+  bool looked_ = false;
+  std::uint64_t lastFrame_ = 0;
 
   struct Walk {
     std::vector<int> slots;  // each tool brought in, by its slot
@@ -64,12 +66,14 @@ class SurgeryOrderTest : public mvtest::GameTest {
     Walk walk;
     if (!play.Load("5_HeartTransplant")) return walk;
     Autopilot* pilot = Autopilot::Install(engine(), {.patient = 1, .gameplay = gameplay});
+    Note(walk.slots);
     HS_PopupManager* popups = mv::FindObjectOfType<HS_PopupManager>();
     mv::GameObject* wellDone = &play.Find("Canvas/WellDone");
     bool closed = false;
     const double end = mv::Time::time() + limit;
     while (mv::Time::time() < end && !pilot->gaveUp()) {
-      StepNoting(walk.slots);
+      engine().Step();
+      Note(walk.slots);
       // The popup says it is done the moment it opens.
       for (auto [root, close] : {std::pair{popups->heartblock_popup.get(), "CloseHeartBlockPopup"},
                                  std::pair{popups->heartAorta_popup.get(), "CloseHeartAorta"}})
@@ -129,7 +133,9 @@ struct OrderCase {
 class OrderTest : public SurgeryOrderTest, public ::testing::WithParamInterface<OrderCase> {};
 
 // Opening (slots 0 to 4, the retractor and the membrane tool in 5, the
-// lungs with 6); the gameplay's middle; closing (the lungs back with 5, the
+// lungs with 6); the gameplay's middle (the transplant: the scissors 7, the
+// tongs 8, the vessel needle 9, which the heart-lung machine asks for twice,
+// the tongs again for the massage); closing (the lungs back with 5, the
 // clips 10, the membrane back with 5, the skin 11, the antiseptic 12, the
 // bandage 13).
 TEST_P(OrderTest, TheAutopilotPlaysTheSurgeryInItsOrderToTheWellDonePopup) {
@@ -143,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     Gameplays, OrderTest,
     ::testing::Values(OrderCase{"HeartBlock", 2, {0, 1, 2, 3, 4, 5, 5, 6, 5, 10, 5, 11, 12, 13}},
                       OrderCase{"Valve", 3, {0, 1, 2, 3, 4, 5, 5, 6, 5, 10, 5, 11, 12, 13}},
-                      OrderCase{"Transplant", 5, {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 8, 5, 10, 5, 11, 12, 13}}),
+                      OrderCase{"Transplant", 5, {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 9, 8, 5, 10, 5, 11, 12, 13}}),
     [](const ::testing::TestParamInfo<OrderCase>& p) { return p.param.name; });
 
 }  // namespace
