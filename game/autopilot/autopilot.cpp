@@ -199,8 +199,10 @@ std::vector<std::string> IndexedNames() {
   for (const std::string& n : PressNames()) AddOnce(out, n.c_str());
   for (const autopilot::ToolRow& row : autopilot::ToolTable()) {
     if (row.work == autopilot::Work::Tap || row.work == autopilot::Work::CarryPart) AddOnce(out, row.key);
-    if (row.work == autopilot::Work::Carry || row.work == autopilot::Work::CarryPart)
+    if (row.work == autopilot::Work::Carry || row.work == autopilot::Work::CarryPart) {
       for (const std::string& n : TargetNames(row.target)) AddOnce(out, n.c_str());
+      for (const std::string& n : TargetNames(row.onward)) AddOnce(out, n.c_str());
+    }
   }
   return out;
 }
@@ -290,6 +292,7 @@ void Autopilot::Reset() {
   tool_ = nullptr;
   target_ = nullptr;
   part_ = nullptr;
+  laidOnward_ = false;
   presses_ = 0;
   watched_ = nullptr;
 }
@@ -641,10 +644,16 @@ bool Autopilot::StartCarrying() {
   mv::GameObject* tool = nullptr;
   const char* type = nullptr;
   const autopilot::ToolRow* row = nullptr;
+  // Of the tools that may be used now, the first that takes the finger (a
+  // tool may wait usable where a panel hides it until its turn).
+  bool takesTaps = false;
   for (const autopilot::SceneIndex::Tool& t : index_.DragTools()) {
     mv::GameObject* g = t.object.get();
-    if (!g || g->tag != tags::kMoveTool || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+    if (!g || (g->tag != tags::kMoveTool && g->tag != tags::kMove) || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+    const bool taps = TakesTaps(*g);
+    if (tool && (takesTaps || !taps)) continue;
     tool = g;
+    takesTaps = taps;
     type = t.type;
     // Of a tool's jobs, the one whose target is there now.
     const std::span<const autopilot::ToolRow> rows = autopilot::CarryRowsFor(type);
@@ -654,7 +663,7 @@ bool Autopilot::StartCarrying() {
         row = &r;
         break;
       }
-    break;
+    if (takesTaps) break;
   }
   // The parts that are dragged without being drag tools (the rib piece, the heart).
   if (!tool)
@@ -871,6 +880,7 @@ void Autopilot::Sweep(mv::GameObject& tool, double now) {
       return;
     }
     Step(std::string(row_->key) + " worked on " + target->name);
+    if (*row_->onward && (tool.parent() == target || (part_ && part_->parent() == target))) laidOnward_ = true;
     target_ = nullptr;
     phaseSince_ = now;
     if (row_->regrip) finger_.QueueRelease();
@@ -879,6 +889,13 @@ void Autopilot::Sweep(mv::GameObject& tool, double now) {
   }
   mv::GameObject* next = FindTarget(*row_->onward ? row_->onward : row_->target);
   if (next && !ColliderOn(*next)) next = nullptr;  // the one left is done too
+  if (next && (tool.parent() == next || (part_ && part_->parent() == next))) next = nullptr;  // already there
+  if (!next && *row_->onward && !laidOnward_) {
+    // Where the tool goes on to may come in only now (a tray sliding in):
+    // the finger holds on, but not for ever.
+    lookingFor_ = std::string("the place ") + row_->onward + " for " + row_->key;
+    if (now - phaseSince_ <= kTargetPatience) return;
+  }
   if (!next) {
     Step(std::string(row_->key) + ": the whole set is done");
     Reset();

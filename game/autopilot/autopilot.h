@@ -162,6 +162,7 @@ class Autopilot : public mv::Behaviour {
   mv::Ref<mv::GameObject> part_;  // the part a row's `then` works (found when the tool is picked up)
   int rubs_ = 0;                  // Rub: rubs so far; StrokeDown: steps of this stroke
   mv::Vec2 strokeFrom_{};
+  bool laidOnward_ = false;       // Sweep: the tool has been laid where it goes on to
   bool away_ = false;             // Rub: the tool is out of the target now
   double phaseSince_ = 0;
   double nextAt_ = 0;  // real time of the next action

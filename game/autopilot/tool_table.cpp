@@ -61,6 +61,19 @@ constexpr std::array kRows{
             .then = Then::Sweep, .pause = 1.2},
     ToolRow{.key = "HB_Dropper", .work = Work::Carry, .target = "DropperClot0|DropperClot1", .holdSeconds = 2.0,
             .tagged = false, .then = Then::PressPart, .part = "Moving", .count = 1, .pause = 0.4},
+    // The valve popup, against the clock: the spray, the clip twice, the
+    // scissors twice, the tweezers lifting the valve onto the side tray, the
+    // new pipe, five stitches round it, the drop.
+    ToolRow{.key = "VALVE_Spray", .work = Work::Carry, .target = "damagedValve", .holdSeconds = 2.0},
+    ToolRow{.key = "VALVE_Clip", .work = Work::Carry, .target = "damagedValve", .holdSeconds = 1.0},
+    ToolRow{.key = "VALVE_Scissor", .work = Work::Carry, .target = "damagedValve", .holdSeconds = 2.0},
+    ToolRow{.key = "VALVE_Tweezer", .work = Work::Carry, .target = "tweezerCollider", .holdSeconds = 2.0,
+            .then = Then::Sweep, .pause = 0.7, .onward = "sideTray"},
+    ToolRow{.key = "VALVE_Patti", .work = Work::Carry, .target = "damagedValve", .holdSeconds = 2.0},
+    ToolRow{.key = "VALVE_Stitch", .work = Work::Carry, .target = "stitch4|stitch5|stitch1|stitch2|stitch3",
+            .holdSeconds = 3.0, .then = Then::Sweep, .pause = 0.8, .regrip = true},
+    ToolRow{.key = "VALVE_Dropper", .work = Work::Carry, .target = "damagedValve", .holdSeconds = 2.0,
+            .tagged = false, .then = Then::PressPart, .part = "Bulb", .count = 1, .pause = 0.5},
     // The transplant: four vessels cut, the heart lifted out onto the tray,
     // four pipes, the heart back in its place, the pipes taken off, the massage.
     ToolRow{.key = "HS_Scissor", .work = Work::Carry, .target = "#ScissorColliderTag", .holdSeconds = 3.0,
