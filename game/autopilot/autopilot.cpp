@@ -428,7 +428,8 @@ bool Autopilot::TapNow(mv::GameObject& g, const std::string& what) {
 bool Autopilot::TapARow() {
   // A control is tapped once while it shows (the well-done button stays up
   // after its tap); hidden again, it may be tapped the next time it shows.
-  std::erase_if(tapped_, [](const mv::Ref<mv::GameObject>& r) { return !r || !r->activeInHierarchy(); });
+  // (A panel that hides by scaling to nothing has gone too.)
+  std::erase_if(tapped_, [](const mv::Ref<mv::GameObject>& r) { return !r || !r->activeInHierarchy() || !Shows(*r); });
   const auto wasTapped = [&](const mv::GameObject& g) {
     return std::any_of(tapped_.begin(), tapped_.end(), [&](const mv::Ref<mv::GameObject>& r) { return r.get() == &g; });
   };

@@ -104,6 +104,8 @@ constexpr std::array kRows{
     ToolRow{"Close", Work::Tap, "", 0, 0, 0, "AppOpenAd"},
     // The own ad shown on the launch after a quit: closed, not followed.
     ToolRow{"Close", Work::Tap, "", 0, 0, 0, "OwnAdPanel"},
+    // The count-down ran out: more time, through a rewarded video.
+    ToolRow{"ExtraTime", Work::Tap, "", 0, 0, 0, "TimeOutPanel"},
     // The well-done popup's button, then the gift.
     ToolRow{"Done", Work::Tap, "", 0, 0, 0, "WellDone"},
     ToolRow{"Gift", Work::Tap, "", 0, 0, 0, "Reward"},
