@@ -114,6 +114,8 @@ constexpr std::array kRows{
     ToolRow{"Dim", Work::Wait, "", 0, 0, 0, "NurseStory"},
     ToolRow{"Timer", Work::Wait},
     ToolRow{"CapsuleReport", Work::Wait},
+    // The sugar meter's reading, which takes most of 20 s before the way on to the surgery.
+    ToolRow{"SugarPopup", Work::Wait},
 };
 
 const ToolRow* Lookup(std::string_view key, Work work) {

@@ -58,7 +58,7 @@ inline constexpr float kIncisionLength = 520;
 inline constexpr mv::Vec2 kSkeletonSize{230, 560};
 // The open wound's and the yellow heart's widths before the retractor
 // opens them (each press adds 120.6 and 76.8), and their height.
-inline constexpr float kWoundStartWidth = 230;
+inline constexpr float kWoundStartWidth = 120;
 inline constexpr float kYellowHeartStartWidth = 200;
 inline constexpr float kWoundHeight = 560;
 // The lift between the two per-patient groups.

@@ -62,7 +62,18 @@ class AutopilotRun : public mvtest::EngineTest {
   // s, or the autopilot gave up on the way (saying why).
   bool Reach(const std::string& scene, double limit, const Autopilot& pilot) {
     play_.WaitUntil([&] { return play_.SceneName() == scene || pilot.gaveUp(); }, limit, scene);
-    if (pilot.gaveUp()) ADD_FAILURE() << "on the way to " << scene << " the autopilot gave up " << pilot.whyItGaveUp();
+    if (pilot.gaveUp()) {
+      // Its last steps and the game's last warnings, to see what went on.
+      std::string steps;
+      std::size_t shown = 0;
+      const auto& entries = mv::Log::Entries();
+      for (auto it = entries.rbegin(); it != entries.rend() && shown < 12; ++it)
+        if (it->text.rfind("Autopilot: ", 0) == 0 || it->level >= mv::LogLevel::Warning) {
+          steps = "  " + it->text + "\n" + steps;
+          ++shown;
+        }
+      ADD_FAILURE() << "on the way to " << scene << " the autopilot gave up " << pilot.whyItGaveUp() << "\n" << steps;
+    }
     return play_.SceneName() == scene;
   }
 

@@ -417,7 +417,9 @@ TEST_F(AutopilotTest, FindsAControlMadeLaterWithoutWalkingAStillScreenEveryFrame
 
 // Every Carry row names a target and a hold time, every Press row a calm pace
 // (the pressure bulb warns at 0.3 s or less), and no key is listed twice for
-// the same work and place; a part it only watches is never one it works.
+// the same job; a tool with several jobs (the tongs lift the heart, then
+// massage it) has its rows side by side, told apart by target or part; a
+// part it only watches is never one it works.
 TEST(AutopilotToolTable, RowsAreCompleteAndUnique) {
   const auto rows = autopilot::ToolTable();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -433,13 +435,21 @@ TEST(AutopilotToolTable, RowsAreCompleteAndUnique) {
     for (std::size_t j = i + 1; j < rows.size(); ++j) {
       const autopilot::ToolRow& other = rows[j];
       const bool samePart = std::string(r.key) == other.key && std::string(r.under) == other.under;
-      EXPECT_FALSE(samePart && r.work == other.work) << r.key << " twice";
+      const bool sameJob = std::string(r.target) == other.target && std::string(r.part) == other.part;
+      EXPECT_FALSE(samePart && r.work == other.work && sameJob) << r.key << " twice";
+      if (samePart && r.work == other.work) {
+        EXPECT_EQ(j, i + 1) << r.key << "'s jobs stand apart";
+      }
       EXPECT_FALSE(samePart && (r.work == autopilot::Work::Wait) != (other.work == autopilot::Work::Wait))
           << r.key << " is both watched and worked";
     }
   }
   EXPECT_EQ(autopilot::CarryRowFor("SP_Oxygen")->target, std::string("OxygenCollider"));
   EXPECT_EQ(autopilot::CarryRowFor("NoSuchTool"), nullptr);
+  EXPECT_EQ(autopilot::CarryRowsFor("HS_Tongs").size(), 2u);
+  EXPECT_EQ(autopilot::CarryRowsFor("HS_Sew").size(), 2u);
+  EXPECT_EQ(autopilot::CarryRowsFor("SP_Oxygen").size(), 1u);
+  EXPECT_TRUE(autopilot::CarryRowsFor("NoSuchTool").empty());
   EXPECT_EQ(autopilot::PressRowFor("SP_Oxygen"), nullptr) << "a Carry key is no Press key";
 }
 
