@@ -15,13 +15,21 @@ void HER_ElectricShock::RegisterMethods(mv::MethodTableBuilder<HER_ElectricShock
 void HER_ElectricShock::ObjectPointerDown() {
   _soundController->PlayToolBeginSound();
   HER_GrabTool::ObjectPointerDown();
+  held_ = canMove;
+}
+
+void HER_ElectricShock::ObjectPointerUp() {
+  held_ = false;
+  HER_GrabTool::ObjectPointerUp();
 }
 
 void HER_ElectricShock::OnTriggerEnter2D(mv::BoxCollider2D& other) {
+  if (!held_) return;
   mv::GameObject& spot = other.gameObject();
   if (spot.name != colliderName) return;
   _boxCollider2D->SetEnabled(false);
   canMove = false;
+  held_ = false;
   mv::SendMessage(spot, "DisableHint");
   transform().SetLocalPosition(collidedPos);
   _soundController->PlayCollisionSound();

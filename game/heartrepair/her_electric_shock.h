@@ -24,10 +24,15 @@ class HER_ElectricShock : public HER_GrabTool {
   mv::Vec3 collidedPos{};           // the paddle's local position once placed
 
   void ObjectPointerDown() override;
+  void ObjectPointerUp() override;
   void OnTriggerEnter2D(mv::BoxCollider2D& other) override;
   void MoveBack();
 
   mv::Routine PopE();
+ private:
+  // The finger holds the tool now: only a held tool takes a target, so one
+  // let go and sliding home takes none on its way.
+  bool held_ = false;
 };
 
 }  // namespace medivane

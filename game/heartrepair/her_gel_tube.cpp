@@ -11,13 +11,25 @@ void HER_GelTube::RegisterMethods(mv::MethodTableBuilder<HER_GelTube>& m) {
   m.Add("MoveBackE", &HER_GelTube::MoveBackE);
 }
 
+void HER_GelTube::ObjectPointerDown() {
+  HER_GrabTool::ObjectPointerDown();
+  held_ = canMove;
+}
+
+void HER_GelTube::ObjectPointerUp() {
+  held_ = false;
+  HER_GrabTool::ObjectPointerUp();
+}
+
 void HER_GelTube::OnTriggerEnter2D(mv::BoxCollider2D& other) {
+  if (!held_) return;
   mv::GameObject& wound = other.gameObject();
   if (!wound.CompareTag(kTargetTag)) return;
   _boxCollider2D->SetEnabled(false);
   other.SetEnabled(false);
   otherGO = &wound;
   canMove = false;
+  held_ = false;
   ++count;
 
   mv::GameObject& self = gameObject();

@@ -27,6 +27,8 @@ class HER_GelTube : public HER_GrabTool {
   mv::Ref<mv::GameObject> otherGO;  // the wound being treated
   int count = 0;                    // wounds treated
 
+  void ObjectPointerDown() override;
+  void ObjectPointerUp() override;
   void OnTriggerEnter2D(mv::BoxCollider2D& other) override;
 
   mv::Routine PopE();
@@ -37,6 +39,10 @@ class HER_GelTube : public HER_GrabTool {
   // Where the tube lies on a wound (local to it).
   static constexpr mv::Vec3 kOnWound{-64.5f, 86.4f, 0};
   static constexpr float kOnWoundAngle = 248.4f;
+ private:
+  // The finger holds the tool now: only a held tool takes a target, so one
+  // let go and sliding home takes none on its way.
+  bool held_ = false;
 };
 
 }  // namespace medivane

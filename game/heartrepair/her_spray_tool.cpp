@@ -23,13 +23,25 @@ void HER_SprayTool::SetLocalRotation(float yaw, float z) {
   held.SetLocalScale({mirrored ? -std::fabs(s.x) : std::fabs(s.x), s.y, s.z});
 }
 
+void HER_SprayTool::ObjectPointerDown() {
+  HER_GrabTool::ObjectPointerDown();
+  held_ = canMove;
+}
+
+void HER_SprayTool::ObjectPointerUp() {
+  held_ = false;
+  HER_GrabTool::ObjectPointerUp();
+}
+
 void HER_SprayTool::OnTriggerEnter2D(mv::BoxCollider2D& other) {
+  if (!held_) return;
   mv::GameObject& spot = other.gameObject();
   if (!spot.CompareTag(kTargetTag)) return;
   _boxCollider2D->SetEnabled(false);
   other.SetEnabled(false);
   otherGO = &spot;
   canMove = false;
+  held_ = false;
   ++count;
 
   if (spot.name == "spray1") {

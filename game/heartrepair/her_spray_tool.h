@@ -38,6 +38,8 @@ class HER_SprayTool : public HER_GrabTool {
   int count = 0;                    // spots sprayed
   float localYaw = 0;               // the turn about the vertical axis: 0 or 180 (mirrored)
 
+  void ObjectPointerDown() override;
+  void ObjectPointerUp() override;
   void OnTriggerEnter2D(mv::BoxCollider2D& other) override;
 
   mv::Routine PopE();
@@ -50,6 +52,10 @@ class HER_SprayTool : public HER_GrabTool {
   static constexpr int kSpots = 2;
   static constexpr mv::Vec3 kBySpray1{220, 340, 0};
   static constexpr mv::Vec3 kBySpray2{-220, 340, 0};
+ private:
+  // The finger holds the tool now: only a held tool takes a target, so one
+  // let go and sliding home takes none on its way.
+  bool held_ = false;
 };
 
 }  // namespace medivane
