@@ -77,14 +77,14 @@ const Stage3Description& Description() {
   static const Stage3Description kStage3{
       .spots = {{Wound, "TubeInjury1", {0, 250}},
                 {Wound, "TubeInjury2", {250, 190}},
-                {Wound, "TubeInjury3", {-150, 30}},
+                {Wound, "TubeInjury3", {-120, 10}},
                 {Dirt, "spray1", {170, -60}},
                 {Dirt, "spray2", {-10, -60}},
-                {Shock, "ShockSpot1", {-90, 160}},
-                {Shock, "ShockSpot2", {210, 60}}},
+                {Shock, "ShockSpot1", {-70, 150}},
+                {Shock, "ShockSpot2", {230, 50}}},
       .paddles = {{"Paddle1", "paddle_1", "ShockSpot1", {-70, -160}},
                   {"Paddle2", "paddle_2", "ShockSpot2", {70, -160}}},
-      .flashAt = {60, 100}};
+      .flashAt = {80, 90}};
   return kStage3;
 }
 

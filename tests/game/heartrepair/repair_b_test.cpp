@@ -18,6 +18,7 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask.h"
+#include "game/common/constans.h"
 #include "game/heartrepair/her_electric_shock.h"
 #include "game/heartrepair/her_gel_tube.h"
 #include "game/heartrepair/her_shock_collider.h"
@@ -27,8 +28,10 @@
 #include "game/heartrepair/her_tube_injury.h"
 #include "game/scenes/heartrepair_parts.h"
 #include "game/scenes/prefab_helpers.h"
+#include "game/scenes/scene_registry.h"
 #include "game/scenes/sound_controller_prefab.h"
 #include "game/shell/sound_controller.h"
+#include "game/surgery/hs_popup_manager.h"
 #include "support/game_fixture.h"
 #include "support/scene_driver.h"
 
@@ -44,10 +47,61 @@ namespace {
 
 constexpr const char* kScene = "HeartRepairStage3Room";
 
-class Stage3Test : public mvtest::GameTest {
+// What the stage's tests share: its parts and the player's hand.
+class Stage3Play : public mvtest::GameTest {
  protected:
   mvtest::SceneDriver play;
 
+  // ---- the parts ----
+  HER_SubManager& Manager() { return play.Get<HER_SubManager>("HeartRepairManager"); }
+  mv::GameObject& ManagerObject() { return play.Find("HeartRepairManager"); }
+  HER_GelTube& Tube() { return play.Get<HER_GelTube>("GelTube"); }
+  HER_SprayTool& Can() { return play.Get<HER_SprayTool>("SprayCan"); }
+  HER_ElectricShock& Paddle(int n) { return play.Get<HER_ElectricShock>("Paddle" + std::to_string(n)); }
+  static bool Open(const mv::GameObject& target) { return target.GetComponent<mv::BoxCollider2D>()->enabled(); }
+  static mv::Vec2 At(const mv::GameObject& g) {
+    const mv::Vec3 p = g.transform.position();
+    return {p.x, p.y};
+  }
+  static mv::Vec2 Local(const mv::GameObject& g) {
+    const mv::Vec3 p = g.transform.localPosition();
+    return {p.x, p.y};
+  }
+  static mv::Vec2 Offset(const HER_GrabTool& tool) { return tool.gameObject().GetComponent<mv::BoxCollider2D>()->offset(); }
+
+  // The step begun as the step before ends it: its message to the manager.
+  void Begin(const char* message) {
+    mv::SendMessage(ManagerObject(), message);
+    play.Frames(2);
+  }
+
+  // Takes the tool in the tray and brings its working end (its collider) down
+  // onto `target` from 150 above, until the tool has taken it; then lets go.
+  bool PutOn(HER_GrabTool& tool, const mv::GameObject& target) {
+    const mv::Vec2 end = At(target) - Offset(tool);
+    play.Press(play.PointOf(tool.gameObject()));
+    play.MoveTo(play.Pointer() + mv::Vec2{-20, 20}, 2);
+    play.MoveTo(end + mv::Vec2{0, 150}, 12);
+    const bool taken = play.MoveUntil(end, [&] { return !tool.canMove; }, 12);
+    play.Release();
+    play.Frames(1);
+    return taken;
+  }
+  // The same way down onto `target`, let go there whatever happens.
+  void LetGoOn(HER_GrabTool& tool, const mv::GameObject& target) {
+    const mv::Vec2 end = At(target) - Offset(tool);
+    play.Press(play.PointOf(tool.gameObject()));
+    play.MoveTo(play.Pointer() + mv::Vec2{-20, 20}, 2);
+    play.MoveTo(end + mv::Vec2{0, 150}, 12);
+    play.MoveTo(end, 12);
+    play.Release();
+    play.Frames(1);
+  }
+};
+
+// The stage in a small room of its own (see the top of this file).
+class Stage3Test : public Stage3Play {
+ protected:
   void SetUp() override {
     GameTest::SetUp();
     engine().RegisterScene(kScene, [this](mv::Scene& s) { Build(s); });
@@ -106,51 +160,6 @@ class Stage3Test : public mvtest::GameTest {
     scenes::HeartRepairStage3(build, parts);
   }
 
-  // ---- the parts ----
-  HER_SubManager& Manager() { return play.Get<HER_SubManager>("HeartRepairManager"); }
-  mv::GameObject& ManagerObject() { return play.Find("HeartRepairManager"); }
-  HER_GelTube& Tube() { return play.Get<HER_GelTube>("GelTube"); }
-  HER_SprayTool& Can() { return play.Get<HER_SprayTool>("SprayCan"); }
-  HER_ElectricShock& Paddle(int n) { return play.Get<HER_ElectricShock>("Paddle" + std::to_string(n)); }
-  static bool Open(const mv::GameObject& target) { return target.GetComponent<mv::BoxCollider2D>()->enabled(); }
-  static mv::Vec2 At(const mv::GameObject& g) {
-    const mv::Vec3 p = g.transform.position();
-    return {p.x, p.y};
-  }
-  static mv::Vec2 Local(const mv::GameObject& g) {
-    const mv::Vec3 p = g.transform.localPosition();
-    return {p.x, p.y};
-  }
-  static mv::Vec2 Offset(const HER_GrabTool& tool) { return tool.gameObject().GetComponent<mv::BoxCollider2D>()->offset(); }
-
-  // The step begun as the step before ends it: its message to the manager.
-  void Begin(const char* message) {
-    mv::SendMessage(ManagerObject(), message);
-    play.Frames(2);
-  }
-
-  // Takes the tool in the tray and brings its working end (its collider) down
-  // onto `target` from 150 above, until the tool has taken it; then lets go.
-  bool PutOn(HER_GrabTool& tool, const mv::GameObject& target) {
-    const mv::Vec2 end = At(target) - Offset(tool);
-    play.Press(play.PointOf(tool.gameObject()));
-    play.MoveTo(play.Pointer() + mv::Vec2{-20, 20}, 2);
-    play.MoveTo(end + mv::Vec2{0, 150}, 12);
-    const bool taken = play.MoveUntil(end, [&] { return !tool.canMove; }, 12);
-    play.Release();
-    play.Frames(1);
-    return taken;
-  }
-  // The same way down onto `target`, let go there whatever happens.
-  void LetGoOn(HER_GrabTool& tool, const mv::GameObject& target) {
-    const mv::Vec2 end = At(target) - Offset(tool);
-    play.Press(play.PointOf(tool.gameObject()));
-    play.MoveTo(play.Pointer() + mv::Vec2{-20, 20}, 2);
-    play.MoveTo(end + mv::Vec2{0, 150}, 12);
-    play.MoveTo(end, 12);
-    play.Release();
-    play.Frames(1);
-  }
 };
 
 // ---- the gel tube ---------------------------------------------------------------------
@@ -395,6 +404,62 @@ TEST_F(Stage3Test, TheFingerNeverNeedsTheBannerBandOrTheAdBox) {
     EXPECT_TRUE(clear(At(Paddle(n).gameObject())));
     EXPECT_TRUE(clear(At(play.Find("ShockSpot" + std::to_string(n))) - Offset(Paddle(n))));
   }
+}
+
+
+// ---- in the operating room -------------------------------------------------------------
+
+// The stage in the real surgery of gameplay 4: the popup opened as the
+// surgery opens it, the syringe's step ended by its message, and then the
+// gel tube, the spray can and both paddles used by hand, each where the
+// player can touch it, up to the pipes waiting to be taken off.
+class OperatingRoomStage3Test : public Stage3Play {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    RegisterGameScenes(engine());
+    Constans::GP_NO = 4;
+    Constans::CHAR_NO = 2;
+    ASSERT_TRUE(play.Load("5_HeartTransplant"));
+    play.Frames(2);
+  }
+};
+
+TEST_F(OperatingRoomStage3Test, TheThirdStageIsPlayedByHandUpToTheTakingOffOfThePipes) {
+  play.Get<HS_PopupManager>("ToolManager").OpenPopup();
+  ASSERT_TRUE(play.WaitUntil([&] { return play.Find("heartrepair_1").activeInHierarchy(); }, 3.0, "the popup opens"));
+  play.Wait(1.0);
+  Begin("InjectionDone");
+  play.Wait(0.6);
+
+  HER_GelTube& tube = Tube();
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE("wound " + std::to_string(i));
+    ASSERT_TRUE(play.Reachable(tube.gameObject()));
+    ASSERT_TRUE(PutOn(tube, play.Find("TubeInjury" + std::to_string(i))));
+    ASSERT_TRUE(play.WaitUntil([&] { return tube.canMove || Manager().sprayTool->activeSelf(); }, 3.0, "the tube back"));
+  }
+  ASSERT_TRUE(Manager().sprayTool->activeSelf());
+  play.Wait(0.6);
+
+  HER_SprayTool& can = Can();
+  for (const char* spot : {"spray1", "spray2"}) {
+    SCOPED_TRACE(spot);
+    ASSERT_TRUE(play.Reachable(can.gameObject()));
+    ASSERT_TRUE(PutOn(can, play.Find(spot)));
+    ASSERT_TRUE(play.WaitUntil([&] { return can.canMove || Manager().electricShock->activeSelf(); }, 4.0, "the can back"));
+  }
+  ASSERT_TRUE(Manager().electricShock->activeSelf());
+  play.Wait(0.6);
+
+  for (int n = 1; n <= 2; ++n) {
+    SCOPED_TRACE("paddle " + std::to_string(n));
+    ASSERT_TRUE(play.Reachable(Paddle(n).gameObject()));
+    ASSERT_TRUE(PutOn(Paddle(n), play.Find("ShockSpot" + std::to_string(n))));
+    play.Wait(0.5);
+  }
+  EXPECT_TRUE(play.WaitUntil([&] { return Manager().isGameplayDone; }, 5.0, "the shock, and then the pipes to take off"));
+  EXPECT_EQ(Manager().electricShockCount, 2);
 }
 
 }  // namespace
