@@ -63,7 +63,7 @@ inline constexpr mv::Vec2 kRepairPanelSize{1760, 820};
 inline constexpr mv::Vec2 kHeartAt{60, 40};
 inline constexpr mv::Vec2 kHeartSize{560, 600};
 inline constexpr mv::Vec2 kTrayAt{700, 20};
-inline constexpr mv::Vec2 kTraySize{300, 680};
+inline constexpr mv::Vec2 kTraySize{300, 560};
 
 // The third stage: gel tube, spray can and shock paddles, with their targets
 // and the manager's fields for them (gelTubeTool, sprayTool, electricShock,

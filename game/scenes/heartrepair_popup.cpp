@@ -109,7 +109,7 @@ const RepairDescription& Description() {
 
 constexpr mv::Vec2 kHeartPicAt{40, 45};
 constexpr mv::Vec2 kHeartPicSize{700, 700};
-constexpr mv::Vec2 kFrameSize{900, 800};
+constexpr mv::Vec2 kFrameSize{900, 760};
 constexpr mv::Vec2 kWallSpotSize{90, 60};
 constexpr mv::Vec2 kFatSize{120, 96};
 constexpr mv::Vec2 kInjurySize{96, 96};
@@ -242,7 +242,7 @@ void HeartCloseup(Built& b, const RepairDescription& d) {
   HeartRepairParts& p = b.parts;
   prefab::Picture(p.roots[0], "RepairShade", Art("shade"), 0, 0, 1920, 1080);
   p.heartPanel = Panel(p.roots[0], "HeartPanel");
-  Picture(p.heartPanel, "HeartFrame", "heart_frame", {kHeartPicAt.x, 40}, kFrameSize);
+  Picture(p.heartPanel, "HeartFrame", "heart_frame", {kHeartPicAt.x, 30}, kFrameSize);
   p.heart = Picture(p.heartPanel, "Heart", "heart_1", kHeartPicAt, kHeartPicSize);
   p.spots = Layer(p.heartPanel, "HeartSpots");
   p.effects = Layer(p.heartPanel, "HeartEffects");
