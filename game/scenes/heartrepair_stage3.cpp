@@ -4,10 +4,11 @@
 // two shock paddles with their spots and the shock flash over the heart.
 //
 //   HeartSpots:    TubeInjury1..3 (Paste, Burst), spray1, spray2 (Burst),
-//                  ShockSpot1, ShockSpot2 (Burst)
+//                  ShockSpot1, ShockSpot2 (Burst; colliders only)
 //   HeartEffects:  ShockFlash (the manager's imgOfElectricShock, off)
 //   HeartHints:    GelHints, SprayHints, PaddleHints1, PaddleHints2: each
-//                  tool's hintParent, an arrow on each of its targets
+//                  tool's hintParent, an arrow on each of its targets (and
+//                  for a paddle its spot's ring, ShockSpotNMark)
 //   ToolTray:      GelTubeHolder/GelTube (gelTubeTool)
 //                  SprayHolder/SprayCan (the holder is sprayTool)
 //                  ElectricShock/Paddle1, Paddle2 (electricShock, electricTool)
@@ -41,6 +42,7 @@
 #include "game/heartrepair/her_tube_injury.h"
 #include "game/scenes/heartrepair_parts.h"
 #include "game/scenes/prefab_helpers.h"
+#include "game/scenes/tool_prefabs.h"
 
 namespace medivane::scenes {
 namespace {
@@ -293,10 +295,19 @@ void Paddles(const HeartRepairParts& parts, const Stage3Description& d) {
       continue;
     }
     mv::GameObject* group = HintGroup(parts.hints, ("PaddleHints" + std::to_string(n)).c_str());
-    mv::GameObject* spot = Spot(parts.spots, *spotRow, n == 1 ? "shock_spot_1" : "shock_spot_2", kShockSpotSize);
+    // The spot itself shows nothing: its ring, in the paddle's colour, and
+    // an arrow make its hint, shown while the paddle is held.
+    mv::GameObject* spot = &prefab::TargetCollider(parts.spots, spotRow->name, spotRow->at, kTargetBox)->gameObject();
     auto* target = spot->AddComponent<HER_ShockCollider>();
     target->particle = Burst(spot);
-    target->hint = TargetHint(group, *spotRow);
+    mv::GameObject* hint = group->CreateChild(std::string(spotRow->name) + "Mark");
+    hint->transform.SetLocalPosition(V3(spotRow->at));
+    hint->transform.SetSize(kShockSpotSize);
+    NoRaycast(prefab::Picture(hint, "Ring", Art(n == 1 ? "shock_spot_1" : "shock_spot_2"), 0, 0, kShockSpotSize.x,
+                              kShockSpotSize.y));
+    mv::GameObject* arrow = prefab::Hint(hint, std::string(spotRow->name) + "Hint", {prefab::HintKind::Arrow, {0, 0}});
+    arrow->SetActive(true);
+    target->hint = hint;
 
     mv::GameObject* g = GrabTool(holder, row.name, V3(row.rest), Art(row.sprite), kPaddleSize, kPlate, {110, 50});
     auto* paddle = g->AddComponent<HER_ElectricShock>();

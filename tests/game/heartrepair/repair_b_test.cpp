@@ -183,7 +183,7 @@ TEST_F(Stage3Test, TheGelTubePastesThreeWoundsAndReportsOnlyAfterTheThird) {
     // Squeezed: the paste over the wound.
     mv::GameObject& paste = play.Find("TubeInjury" + std::to_string(i) + "/Paste");
     ASSERT_TRUE(play.WaitUntil([&] { return paste.activeSelf(); }, 1.0, "the paste"));
-    EXPECT_TRUE(tube.pressedMoveable->activeSelf());
+    EXPECT_TRUE(tube.moveableGO->activeSelf() && tube.pressedMoveable->activeSelf()) << "the held tube squeezed";
     // Home again in the tray, upright.
     ASSERT_TRUE(play.WaitUntil([&] { return tube.gameObject().parent() == tube.stationaryParent.get(); }, 1.0,
                                "the tube goes home"));
@@ -337,7 +337,7 @@ TEST_F(Stage3Test, TheFirstPaddleOnlyCountsTheSecondStartsTheShockAndThePaddlesC
 
   ASSERT_TRUE(PutOn(first, play.Find("ShockSpot2")));
   EXPECT_TRUE(Close(Local(first.gameObject()), {first.collidedPos.x, first.collidedPos.y}, 0.01f));
-  EXPECT_FALSE(play.Find("ShockSpot2Hint").activeSelf());
+  EXPECT_FALSE(play.Find("ShockSpot2Mark").activeSelf()) << "the spot's ring and arrow go as the paddle lands";
   EXPECT_TRUE(play.Find("ShockSpot2/Burst").activeSelf());
   play.Wait(1.0);
   EXPECT_EQ(manager.electricShockCount, 1);
