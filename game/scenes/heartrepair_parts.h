@@ -10,7 +10,7 @@
 //   heartrepair_1 (roots[0])
 //     RepairShade                         takes every tap that misses the popup
 //     HeartPanel (RectMask)               kPanelSize at (0, 0)
-//       HeartFrame, Heart (imgHeart)      the heart close-up at kHeartAt
+//       HeartFrame, RepairHeart (imgHeart) the heart close-up at kHeartAt
 //       HeartSpots                        every target on the heart (spots)
 //       HeartEffects                      above the spots: flashes and bursts (effects)
 //       HeartHints                        above all: the targets' hints (hints)
@@ -18,7 +18,7 @@
 //     MachinePanel (RectMask)             the pipe machine, the weight machine, the wall pipes
 //   heartrepair_3 (roots[2])
 //     ToolPanel (RectMask)
-//       ToolTray                          kTrayAt; the tools' stationary parents (tray)
+//       RepairTray                        kTrayAt; the tools' stationary parents (tray)
 //       PipeRemoveHints                   the take-off hints
 //     HeartRepairManager (HER_SubManager)
 //
@@ -49,13 +49,13 @@ struct HeartRepairParts {
   HER_SubManager* manager = nullptr;       // on "HeartRepairManager" (roots[2]); set its stage-3 fields
   // roots[0]
   mv::GameObject* heartPanel = nullptr;  // "HeartPanel" (RectMask)
-  mv::GameObject* heart = nullptr;       // "Heart": the beating heart's picture (kHeartAt, kHeartSize)
+  mv::GameObject* heart = nullptr;       // "RepairHeart": the beating heart's picture (kHeartAt, kHeartSize)
   mv::GameObject* spots = nullptr;       // "HeartSpots": targets on the heart, panel coordinates
   mv::GameObject* effects = nullptr;     // "HeartEffects": over the spots (the shock flash goes here)
   mv::GameObject* hints = nullptr;       // "HeartHints": over everything on the heart
   // roots[2]
   mv::GameObject* toolPanel = nullptr;  // "ToolPanel" (RectMask)
-  mv::GameObject* tray = nullptr;       // "ToolTray" at kTrayAt: each tool's stationary parent is its child at (0, 0)
+  mv::GameObject* tray = nullptr;       // "RepairTray" at kTrayAt: each tool's stationary parent is its child at (0, 0)
 };
 
 // The popup's panel, the heart close-up and the tray (canvas coordinates).

@@ -8,7 +8,7 @@
 //   heartrepair_1
 //     RepairShade                          takes every tap that misses the popup
 //     HeartPanel (RectMask)
-//       HeartFrame, Heart (imgHeart)
+//       HeartFrame, RepairHeart (imgHeart)
 //       HeartSpots: WallSpot1..4 ("_HeartWall", HER_PipeWall; Mark),
 //                   Fat1..3 ("_HeartFat", HER_Fat; Burst),
 //                   Injury1..3 ("_InjectionInjury", HER_InjectionInjury; Burst)
@@ -19,7 +19,7 @@
 //       Pipe2..4 (waiting inside the machine), PipeMachine, WeightMachine, Pipe1
 //   heartrepair_3
 //     ToolPanel (RectMask)
-//       ToolTray: LaserHolder/LaserFatBurner, InjectionHolder/InjectionTool
+//       RepairTray: LaserHolder/LaserFatBurner, InjectionHolder/InjectionTool
 //       PipeRemoveHints: TakeOff1..4
 //     HeartRepairManager (HER_SubManager)
 //
@@ -243,7 +243,7 @@ void HeartCloseup(Built& b, const RepairDescription& d) {
   prefab::Picture(p.roots[0], "RepairShade", Art("shade"), 0, 0, 1920, 1080);
   p.heartPanel = Panel(p.roots[0], "HeartPanel");
   Picture(p.heartPanel, "HeartFrame", "heart_frame", {kHeartPicAt.x, 30}, kFrameSize);
-  p.heart = Picture(p.heartPanel, "Heart", "heart_1", kHeartPicAt, kHeartPicSize);
+  p.heart = Picture(p.heartPanel, "RepairHeart", "heart_1", kHeartPicAt, kHeartPicSize);
   p.spots = Layer(p.heartPanel, "HeartSpots");
   p.effects = Layer(p.heartPanel, "HeartEffects");
   p.hints = Layer(p.heartPanel, "HeartHints");
@@ -409,7 +409,7 @@ void Syringe(Built& b, mv::GameObject* holder, const char* name) {
 void Tray(Built& b, const RepairDescription& d) {
   HeartRepairParts& p = b.parts;
   p.toolPanel = Panel(p.roots[2], "ToolPanel");
-  p.tray = Picture(p.toolPanel, "ToolTray", "tray", kTrayAt, kTraySize);
+  p.tray = Picture(p.toolPanel, "RepairTray", "tray", kTrayAt, kTraySize);
   for (const ToolRow& row : d.tools) {
     mv::GameObject* holder = p.tray->CreateChild(row.holder);
     holder->transform.SetSize(kTraySlotSize);
