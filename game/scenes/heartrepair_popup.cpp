@@ -13,7 +13,7 @@
 //                   Fat1..3 ("_HeartFat", HER_Fat; Burst),
 //                   Injury1..3 ("_InjectionInjury", HER_InjectionInjury; Burst)
 //       HeartEffects
-//       HeartHints: WallMarks, PipeHint1..4, LaserHints, SyringeHints
+//       HeartHints: WallMarks (WallSpot1Mark..: Arrow), LaserHints, SyringeHints
 //   heartrepair_2
 //     MachinePanel (RectMask)
 //       Pipe2..4 (waiting inside the machine), PipeMachine, WeightMachine, Pipe1
@@ -247,7 +247,8 @@ void HeartCloseup(Built& b, const RepairDescription& d) {
   p.spots = Layer(p.heartPanel, "HeartSpots");
   p.effects = Layer(p.heartPanel, "HeartEffects");
   p.hints = Layer(p.heartPanel, "HeartHints");
-  mv::GameObject* marks = Group(p.hints, "WallMarks", true);
+  // Shown while a pipe is held: a ring and an arrow on each free spot.
+  mv::GameObject* marks = Group(p.hints, "WallMarks");
   mv::GameObject* laserHints = Group(p.hints, "LaserHints");
   mv::GameObject* syringeHints = Group(p.hints, "SyringeHints");
 
@@ -258,7 +259,9 @@ void HeartCloseup(Built& b, const RepairDescription& d) {
         spot->tag = HER_WallPipe::kWallTag;
         spot->AddComponent<mv::BoxCollider2D>()->SetSize({80, 60});
         auto* wall = spot->AddComponent<HER_PipeWall>();
-        wall->hint = Picture(marks, (std::string(row.name) + "Mark").c_str(), "wall_mark", row.at, {110, 110});
+        mv::GameObject* mark = Picture(marks, (std::string(row.name) + "Mark").c_str(), "wall_mark", row.at, {110, 110});
+        ArrowOn(mark, "Arrow", {0, 30});
+        wall->hint = mark;
         b.wallSpots.push_back(spot);
         break;
       }
@@ -314,10 +317,7 @@ void Machines(Built& b, const RepairDescription& d) {
     pipe->_manager = m;
     pipe->finishParticle = Burst(g, "FinishParticle", 0x8fd3f4);
     pipe->finishParticle->transform.SetLocalPosition(V3(kPipeEnd));
-    const std::size_t spot = static_cast<std::size_t>(n - 1) % b.wallSpots.size();
-    const mv::Vec3 spotAt = b.wallSpots[spot]->transform.localPosition();
-    pipe->hintParent = Group(p.hints, "PipeHint" + std::to_string(n));
-    ArrowOn(pipe->hintParent.get(), "Arrow", {spotAt.x, spotAt.y + 30});
+    pipe->hintParent = p.hints->Find("WallMarks");
     pipes.push_back(pipe);
     pipeObjects.push_back(g);
   };

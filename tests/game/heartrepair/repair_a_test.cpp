@@ -114,9 +114,12 @@ TEST_F(RepairTest, PipesGoOnOneAfterTheOtherAndTheLastBringsTheLaser) {
 
   // Let go away from any spot, a pipe goes back to the rack.
   const mv::Vec3 rack = Pipe(1).transform().localPosition();
+  EXPECT_FALSE(play.Find("WallMarks").activeSelf());
   play.Press(Pipe(1).gameObject());
   play.MoveTo(mv::Vec2{-500, -250}, 10);
+  EXPECT_TRUE(play.Find("WallMarks").activeSelf()) << "held, the free spots show";
   play.Release();
+  EXPECT_FALSE(play.Find("WallMarks").activeSelf());
   play.Wait(0.4);
   EXPECT_TRUE(Near(Pipe(1).transform().localPosition(), rack, 0.5f));
 
