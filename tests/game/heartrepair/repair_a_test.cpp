@@ -93,6 +93,40 @@ class RepairTest : public mvtest::GameTest {
     }
   }
 
+  // Takes the laser from the tray and puts its tip (50 below the finger) on `target`.
+  bool OnTo(const mv::GameObject& target) {
+    HER_Laser& laser = Laser();
+    if (!play.Held()) play.Press(laser.gameObject());
+    return play.MoveUntil(At(target) + mv::Vec2{0, 50}, [&] { return laser.isEnter; }, 30);
+  }
+  void Away() { play.MoveTo(mv::Vec2{600, -200}, 20); }
+  // Drags the syringe (held 30 above the finger) onto injury n, lets go and
+  // waits for the pop; then puts the finger on the syringe.
+  void SnapInto(int n) {
+    HER_InjectionToolDrag& s = Syringe();
+    play.Press(s.gameObject());
+    // Over it first, then down onto it, so as to pass no other injury.
+    play.MoveTo(At(Injury(n)) + mv::Vec2{0, 150}, 20);
+    ASSERT_TRUE(play.MoveUntil(At(Injury(n)) - mv::Vec2{0, 30}, [&] { return s.isCollided; }, 30)) << "injury " << n;
+    EXPECT_EQ(s.gameObject().parent(), &Injury(n));
+    play.Release();
+    play.Wait(0.35);
+    ASSERT_TRUE(s.canInject);
+    play.Press(s.gameObject());
+  }
+  // Moves the held pointer by (dx, dy), one pixel a frame.
+  void Swipe(int dx, int dy) {
+    for (int i = 0; i < std::abs(dx) + std::abs(dy); ++i) {
+      const mv::Vec2 p = play.Pointer();
+      const mv::Vec2 step = i < std::abs(dx) ? mv::Vec2{dx > 0 ? 1.f : -1.f, 0} : mv::Vec2{0, dy > 0 ? 1.f : -1.f};
+      play.MoveTo(p + step, 1);
+    }
+  }
+  // One dose: upwards until the syringe stops taking steps.
+  void Dose() {
+    for (int i = 0; i < 120 && Syringe().canInject; ++i) Swipe(0, 1);
+  }
+
   mvtest::SceneDriver play;
   HS_PopupManager* popups = nullptr;
   HS_Handtray* tray = nullptr;
@@ -215,13 +249,6 @@ class LaserTest : public RepairTest {
     mv::SendMessage(manager->gameObject(), "NextPipe");  // as the last pipe does
     play.Frames(2);
   }
-  // Takes the laser from the tray and puts its tip (50 below the finger) on `target`.
-  bool OnTo(const mv::GameObject& target) {
-    HER_Laser& laser = Laser();
-    if (!play.Held()) play.Press(laser.gameObject());
-    return play.MoveUntil(At(target) + mv::Vec2{0, 50}, [&] { return laser.isEnter; }, 30);
-  }
-  void Away() { play.MoveTo(mv::Vec2{600, -200}, 20); }
 };
 
 TEST_F(LaserTest, AFatNeedsItsStepsUnderTheLaserAndKeepsWhatFadedAcrossABreak) {
@@ -296,32 +323,6 @@ class SyringeTest : public RepairTest {
     mv::SendMessage(manager->gameObject(), "FatRemoved");  // as the laser does after its third fat
     play.Wait(0.6);
   }
-  // Drags the syringe (held 30 above the finger) onto injury n, lets go and
-  // waits for the pop; then puts the finger on the syringe.
-  void SnapInto(int n) {
-    HER_InjectionToolDrag& s = Syringe();
-    play.Press(s.gameObject());
-    // Over it first, then down onto it, so as to pass no other injury.
-    play.MoveTo(At(Injury(n)) + mv::Vec2{0, 150}, 20);
-    ASSERT_TRUE(play.MoveUntil(At(Injury(n)) - mv::Vec2{0, 30}, [&] { return s.isCollided; }, 30)) << "injury " << n;
-    EXPECT_EQ(s.gameObject().parent(), &Injury(n));
-    play.Release();
-    play.Wait(0.35);
-    ASSERT_TRUE(s.canInject);
-    play.Press(s.gameObject());
-  }
-  // Moves the held pointer by (dx, dy), one pixel a frame.
-  void Swipe(int dx, int dy) {
-    for (int i = 0; i < std::abs(dx) + std::abs(dy); ++i) {
-      const mv::Vec2 p = play.Pointer();
-      const mv::Vec2 step = i < std::abs(dx) ? mv::Vec2{dx > 0 ? 1.f : -1.f, 0} : mv::Vec2{0, dy > 0 ? 1.f : -1.f};
-      play.MoveTo(p + step, 1);
-    }
-  }
-  // One dose: upwards until the syringe stops taking steps.
-  void Dose() {
-    for (int i = 0; i < 120 && Syringe().canInject; ++i) Swipe(0, 1);
-  }
 };
 
 TEST_F(SyringeTest, ADoseTakesSeventyOneUpwardStepsAndNothingElseCounts) {
@@ -382,6 +383,34 @@ TEST_F(SyringeTest, ThreeDosesSendInjectionDoneOnceAndTheSyringeStaysHome) {
 }
 
 // ---- the popup in the surgery ---------------------------------------------------------
+
+TEST_F(RepairTest, PipesLaserAndSyringeByHandBringInTheGelTube) {
+  OpenThePopup();
+  ConnectAll();
+  play.Wait(0.5);
+  ASSERT_TRUE(Laser().gameObject().activeInHierarchy());
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE("fat " + std::to_string(n));
+    ASSERT_TRUE(OnTo(Fat(n).gameObject()));
+    ASSERT_TRUE(play.WaitUntil([&] { return Fat(n).isDone; }, 3.0, "the fat burned"));
+  }
+  play.Release();
+  play.Wait(1.0);
+  ASSERT_TRUE(Syringe().gameObject().activeInHierarchy());
+  for (int n : {1, 2, 3}) {
+    SCOPED_TRACE("injury " + std::to_string(n));
+    SnapInto(n);
+    Dose();
+    play.Release();
+    play.Wait(1.2);
+  }
+  ASSERT_NE(manager->gelTubeTool.get(), nullptr);
+  EXPECT_TRUE(manager->gelTubeTool->activeSelf()) << "the third stage begins";
+  EXPECT_EQ(mv::Log::Count("InjectionDoneManager"), 1u);
+  EXPECT_FALSE(manager->isGameplayDone);
+  EXPECT_TRUE(Root(1).activeSelf());
+}
+
 
 TEST_F(RepairTest, TheFreshHeartWaitsOnTheTrayWhichStaysAwayUntilThePopupCloses) {
   const float hidden = tray->transform().localPosition().x;
