@@ -58,6 +58,8 @@ class Stage3Play : public mvtest::GameTest {
   HER_GelTube& Tube() { return play.Get<HER_GelTube>("GelTube"); }
   HER_SprayTool& Can() { return play.Get<HER_SprayTool>("SprayCan"); }
   HER_ElectricShock& Paddle(int n) { return play.Get<HER_ElectricShock>("Paddle" + std::to_string(n)); }
+  static std::size_t Heard(const SoundController::Source& s) { return mvtest::SceneDriver::Plays(s->clip); }
+  static SoundController& Sound() { return *SoundController::_sc; }
   static bool Open(const mv::GameObject& target) { return target.GetComponent<mv::BoxCollider2D>()->enabled(); }
   static mv::Vec2 At(const mv::GameObject& g) {
     const mv::Vec3 p = g.transform.position();
@@ -169,6 +171,7 @@ TEST_F(Stage3Test, TheGelTubePastesThreeWoundsAndReportsOnlyAfterTheThird) {
   ASSERT_TRUE(Tube().gameObject().activeInHierarchy()) << "the manager brings the gel tube in";
   HER_GelTube& tube = Tube();
   mv::GameObject& spray = *Manager().sprayTool;
+  mvtest::SceneDriver::ForgetSounds();
   for (int i = 1; i <= 3; ++i) {
     SCOPED_TRACE("wound " + std::to_string(i));
     mv::GameObject& wound = play.Find("TubeInjury" + std::to_string(i));
@@ -183,6 +186,7 @@ TEST_F(Stage3Test, TheGelTubePastesThreeWoundsAndReportsOnlyAfterTheThird) {
     // Squeezed: the paste over the wound.
     mv::GameObject& paste = play.Find("TubeInjury" + std::to_string(i) + "/Paste");
     ASSERT_TRUE(play.WaitUntil([&] { return paste.activeSelf(); }, 1.0, "the paste"));
+    EXPECT_EQ(Heard(Sound()._pyodine), static_cast<std::size_t>(i)) << "the paste's sound, once a wound";
     EXPECT_TRUE(tube.moveableGO->activeSelf() && tube.pressedMoveable->activeSelf()) << "the held tube squeezed";
     // Home again in the tray, upright.
     ASSERT_TRUE(play.WaitUntil([&] { return tube.gameObject().parent() == tube.stationaryParent.get(); }, 1.0,
@@ -254,6 +258,7 @@ TEST_P(SprayTest, TheCanSpraysEachSpotFromItsSideAndReportsAfterTheSecond) {
   const mv::Vec2 home = Local(can.gameObject());
   mv::GameObject& paddles = *Manager().electricShock;
   const char* order[] = {GetParam().first, GetParam().second};
+  mvtest::SceneDriver::ForgetSounds();
   for (int i = 0; i < 2; ++i) {
     const std::string name = order[i];
     SCOPED_TRACE(name);
@@ -285,6 +290,7 @@ TEST_P(SprayTest, TheCanSpraysEachSpotFromItsSideAndReportsAfterTheSecond) {
         },
         3.0, "the can goes home");
     EXPECT_EQ(puffs, 3);
+    EXPECT_EQ(Heard(Sound()._spray), 3u * static_cast<std::size_t>(i + 1)) << "a hiss for each puff";
     EXPECT_TRUE(mistTowardsSpot);
     // Home, and turned back.
     play.Wait(0.35);
@@ -460,6 +466,8 @@ TEST_F(OperatingRoomStage3Test, TheThirdStageIsPlayedByHandUpToTheTakingOffOfThe
   }
   EXPECT_TRUE(play.WaitUntil([&] { return Manager().isGameplayDone; }, 5.0, "the shock, and then the pipes to take off"));
   EXPECT_EQ(Manager().electricShockCount, 2);
+  for (const mv::LogEntry& e : mv::Log::Entries())
+    EXPECT_NE(e.level, mv::LogLevel::Error) << "the stage played through logs no error, but: " << e.text;
 }
 
 }  // namespace
