@@ -444,6 +444,11 @@ void HeartRepairPopup(GameplayBuild& build) {
   m->hearts = {Art("heart_1"), Art("heart_2"), Art("heart_3")};
 
   HeartRepairStage3(build, b.parts);
+  // The syringe works as a child of its injury: the injuries go over the
+  // third stage's spots, so that it is not drawn under them.
+  for (const SpotRow& row : d.spots)
+    if (row.kind == SpotKind::Injury)
+      if (mv::GameObject* injury = b.parts.spots->Find(row.name)) injury->SetAsLastSibling();
 }
 
 }  // namespace medivane::scenes
