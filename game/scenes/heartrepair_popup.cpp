@@ -28,7 +28,7 @@
 // bottom ad's box (x -150 to 150, y below -290): a fixed pipe stands at most
 // 190 above its spot, which lies at most 150 high; the syringe sits 98 above
 // its injury and the swipe that gives the dose climbs about 100 from there;
-// the laser is held by its tip.
+// the laser is held 50 right of its tip.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -125,11 +125,15 @@ constexpr double kPipeSlideSeconds = 0.5;
 // The pipe's lower end, the part that goes onto a spot.
 constexpr mv::Vec2 kPipeEnd{0, -60};
 constexpr mv::Vec2 kPipeEndSize{60, 60};
-// The laser: held by its tip, which lies 50 below the tool object's middle.
+// The laser: held lying on its side, its tip 50 left of the finger, so that
+// on the fats high on the heart it does not stick out of the panel. The
+// held picture is drawn upright, tip down, and turned a quarter.
 constexpr mv::Vec2 kTraySlotSize{180, 180};
 constexpr mv::Vec2 kLaserSize{120, 300};
-constexpr mv::Vec2 kLaserTip{0, -50};
-constexpr mv::Vec2 kLaserPicAt{0, kLaserTip.y + kLaserSize.y / 2 - 10};
+constexpr float kLaserTurn = -90;
+constexpr mv::Vec2 kLaserTipUpright{0, -50};
+constexpr mv::Vec2 kLaserTip{-50, 0};
+constexpr mv::Vec2 kLaserPicAt{0, kLaserTipUpright.y + kLaserSize.y / 2 - 10};
 // The syringe: needle up (it is turned onto the injury), plunger below.
 constexpr mv::Vec2 kSyringeSize{110, 300};
 // It meets an injury with its barrel's middle, where the finger holds it.
@@ -363,9 +367,10 @@ void Laser(Built& b, mv::GameObject* holder, const char* name) {
   IdlePulse(g, true);
   laser->stationaryGO = Picture(g, "LaserTray", "laser_tray", {0, 0}, kTraySlotSize);
   mv::GameObject* held = g->CreateChild("LaserHeld");
+  held->transform.SetLocalRotation(kLaserTurn);
   held->transform.SetSize(kLaserSize);
   Picture(held, "Laser", "laser", kLaserPicAt, kLaserSize);
-  mv::GameObject* beam = Picture(held, "LaserOn", "laser_on", {kLaserTip.x, kLaserTip.y - 10}, {70, 90});
+  mv::GameObject* beam = Picture(held, "LaserOn", "laser_on", {kLaserTipUpright.x, kLaserTipUpright.y - 10}, {70, 90});
   held->SetActive(false);
   laser->moveableGO = held;
   laser->imgLaserOn = beam->GetComponent<mv::Image>();

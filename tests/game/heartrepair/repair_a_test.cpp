@@ -93,11 +93,11 @@ class RepairTest : public mvtest::GameTest {
     }
   }
 
-  // Takes the laser from the tray and puts its tip (50 below the finger) on `target`.
+  // Takes the laser from the tray and puts its tip (50 left of the finger) on `target`.
   bool OnTo(const mv::GameObject& target) {
     HER_Laser& laser = Laser();
     if (!play.Held()) play.Press(laser.gameObject());
-    return play.MoveUntil(At(target) + mv::Vec2{0, 50}, [&] { return laser.isEnter; }, 30);
+    return play.MoveUntil(At(target) + mv::Vec2{50, 0}, [&] { return laser.isEnter; }, 30);
   }
   void Away() { play.MoveTo(mv::Vec2{600, -200}, 20); }
   // Drags the syringe (held 30 above the finger) onto injury n, lets go and
