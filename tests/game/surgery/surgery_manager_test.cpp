@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -287,6 +288,35 @@ TEST_F(SurgeryTest, TheSickHeartBeatsSevenFramesThereAndBackEveryOneAndAHalfSeco
   const std::string still = heart->heart_img->sprite;
   play.Wait(3);
   EXPECT_EQ(heart->heart_img->sprite, still);
+}
+
+// The breathing chest: patient n's frames 1 to 5 and back, 0.1 s each with
+// a 0.3 s rest at the top, starting 0.3 s in and every 1.5 s.
+TEST_F(SurgeryTest, TheBreathingChestWalksThePatientsFramesThereAndBack) {
+  Load(2, 4);
+  mv::GameObject* chest = play.Find("Canvas").CreateChild("BreathingChest");
+  chest->AddComponent<mv::Image>("start");
+  auto* breath = chest->AddComponent<HeartBeat_Animationn>();
+  breath->chest_loc1 = "chest/";
+  breath->chest_loc2 = "/frame";
+  play.Frames(1);
+  const double begin = mv::Time::time();
+  std::vector<std::pair<double, std::string>> seen;
+  while (mv::Time::time() < begin + 3.2) {
+    play.Frames(1);
+    const std::string& s = chest->GetComponent<mv::Image>()->sprite;
+    if (seen.empty() || seen.back().second != s) seen.emplace_back(mv::Time::time() - begin, s);
+  }
+  const std::vector<std::string> cycle{"1", "2", "3", "4", "5", "4", "3", "2", "1"};
+  ASSERT_GE(seen.size(), 2 + cycle.size());
+  EXPECT_EQ(seen[0].second, "start");
+  for (std::size_t i = 0; i < cycle.size(); ++i) EXPECT_EQ(seen[1 + i].second, "chest/4/frame" + cycle[i]) << i;
+  EXPECT_NEAR(seen[1].first, 0.3, 0.03) << "the first breath";
+  EXPECT_NEAR(seen[6].first - seen[5].first, 0.5, 0.03) << "frame 5: 0.1 s, the 0.3 s rest, 0.1 s again";
+  EXPECT_NEAR(seen[cycle.size()].first, 1.5, 0.03) << "the first breath is back at frame 1 after 1.2 s";
+  // The next breath starts 1.5 s after the first (on frame 1, then 2).
+  EXPECT_EQ(seen[1 + cycle.size()].second, "chest/4/frame2");
+  EXPECT_NEAR(seen[1 + cycle.size()].first, 1.9, 0.03);
 }
 
 }  // namespace
