@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/input/event_system.h"
 #include "engine/physics/box_collider_2d.h"
+#include "engine/tween/tween_component.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/common/scene_names.h"
@@ -188,6 +189,12 @@ mv::Vec2 AimAt(const mv::GameObject& mover, const mv::GameObject& target) {
   return aim;
 }
 
+// A tool whose idle pulse runs has been brought in and may be used.
+bool Pulsing(const mv::GameObject& g) {
+  const auto* pulse = g.GetComponent<mv::ScaleTween>();
+  return pulse && pulse->enabled();
+}
+
 bool ColliderOn(const mv::GameObject& g) {
   const auto* c = g.GetComponent<mv::BoxCollider2D>();
   return !c || c->enabled();
@@ -199,6 +206,7 @@ std::vector<std::string> IndexedNames() {
   for (const std::string& n : PressNames()) AddOnce(out, n.c_str());
   for (const autopilot::ToolRow& row : autopilot::ToolTable()) {
     if (row.work == autopilot::Work::Tap || row.work == autopilot::Work::CarryPart) AddOnce(out, row.key);
+    if (row.work == autopilot::Work::Tap) AddOnce(out, row.part);
     if (row.work == autopilot::Work::Carry || row.work == autopilot::Work::CarryPart) {
       for (const std::string& n : TargetNames(row.target)) AddOnce(out, n.c_str());
       for (const std::string& n : TargetNames(row.onward)) AddOnce(out, n.c_str());
@@ -369,6 +377,25 @@ mv::GameObject* Autopilot::FindTarget(const char* target) {
   return nullptr;
 }
 
+bool Autopilot::ReadyUntagged(const autopilot::ToolRow& r, mv::GameObject& g) {
+  // A tool without a tag to say so may be used when it takes the finger, it
+  // does not lie on one of its targets already, and it pulses (brought in)
+  // or one of its targets waits for it.
+  if (!TakesTaps(g)) return false;
+  std::string_view rest = r.target;
+  while (!rest.empty()) {
+    const std::size_t bar = rest.find('|');
+    const std::string_view piece = rest.substr(0, bar);
+    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
+    if (const mv::GameObject* p = g.parent(); p && !piece.empty() &&
+        (piece.front() == '#' ? p->tag == piece.substr(1) : p->name == piece))
+      return false;
+  }
+  if (Pulsing(g)) return true;
+  mv::GameObject* target = FindTarget(r.target);
+  return target && ColliderOn(*target) && OnCanvas(*target);
+}
+
 bool Autopilot::TakenBy(const mv::GameObject& tool, const mv::GameObject& target) const {
   if (tool.parent() == &target) return true;
   if (part_ && part_->parent() == &target) return true;
@@ -438,6 +465,21 @@ bool Autopilot::TapARow() {
     const autopilot::ToolRow& row = rows[i];
     if (row.work != autopilot::Work::Tap) continue;
     mv::GameObject* control = nullptr;
+    if (*row.part) {
+      // A cue that shows, and the part it asks a tap for.
+      for (const autopilot::SceneIndex::Entry& e : index_.Named(rowSlots_[i])) {
+        mv::GameObject* cue = e.object.get();
+        if (!cue || !Shows(*cue) || wasTapped(*cue)) continue;
+        for (const autopilot::SceneIndex::Entry& t : index_.Named(row.part)) {
+          mv::GameObject* g = t.object.get();
+          if (!g || !g->activeInHierarchy() || !TakesTaps(*g)) continue;
+          lookingFor_ = std::string(row.part) + " to stand still";
+          if (TapWhenReady(*g, std::string(row.part) + " (" + row.key + ")")) tapped_.emplace_back(cue);
+          return true;
+        }
+      }
+      continue;
+    }
     for (const autopilot::SceneIndex::Entry& e : index_.Named(rowSlots_[i])) {
       mv::GameObject* g = e.object.get();
       if (!g || !g->activeInHierarchy() || !HasAncestorNamed(*g, row.under) || wasTapped(*g)) continue;
@@ -672,7 +714,8 @@ bool Autopilot::StartCarrying() {
       if (r.work != autopilot::Work::CarryPart) continue;
       for (const autopilot::SceneIndex::Entry& e : index_.Named(r.key)) {
         mv::GameObject* g = e.object.get();
-        if (!g || g->tag != tags::kMoveTool || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+        if (!g || !g->activeInHierarchy() || !OnCanvas(*g)) continue;
+        if (r.tagged ? g->tag != tags::kMoveTool : !ReadyUntagged(r, *g)) continue;
         tool = g;
         type = r.key;
         row = &r;
@@ -732,7 +775,16 @@ void Autopilot::Continue() {
     }
     case Phase::OnTarget: {
       mv::GameObject* target = target_.get();
-      if (row_->then == autopilot::Then::Rub && target) {
+      if (row_->then == autopilot::Then::Visit && target) {
+      // Visiting: the first place is reached; stay there, then go on.
+      rubs_ = 0;
+      phase_ = Phase::Sweeping;
+      part_ = part_ ? part_ : mv::Ref<mv::GameObject>(tool);
+      nextAt_ = now + row_->pause;
+      Step(std::string(row_->key) + " on " + target->name);
+      return;
+    }
+    if (row_->then == autopilot::Then::Rub && target) {
         // Worked in and out of the target while held; done once it leaves the hand.
         if (tool->tag == tags::kUntagged || rubs_ >= row_->count) {
           Step(std::string(row_->key) + " rubbed " + std::to_string(rubs_) + " times on " + target->name);
@@ -799,7 +851,8 @@ void Autopilot::Continue() {
         Step("stroking " + std::string(row_->key) + " downwards (" + std::to_string(presses_) + ")");
       } else if (rubs_ < kStrokeFrames) {
         ++rubs_;
-        finger_.QueueMoveTo(strokeFrom_ + mv::Vec2{0, -kStrokeStep * static_cast<float>(rubs_)}, 1);
+        const float way = row_->then == autopilot::Then::StrokeUp ? 1.f : -1.f;
+        finger_.QueueMoveTo(strokeFrom_ + mv::Vec2{0, way * kStrokeStep * static_cast<float>(rubs_)}, 1);
       } else {
         finger_.QueueRelease();
       }
@@ -852,11 +905,13 @@ void Autopilot::AfterTake(mv::GameObject& tool, double now) {
       nextAt_ = now + row_->pause;
       return;
     case autopilot::Then::StrokeDown:
-      if (!part_) part_ = tool.child(0);
+    case autopilot::Then::StrokeUp:
+      if (!part_) part_ = row_->then == autopilot::Then::StrokeUp ? &tool : tool.child(0);
       finger_.QueueRelease();
       phase_ = Phase::Stroking;
       nextAt_ = now + kAfterToolStep;
       return;
+    case autopilot::Then::Visit:
     case autopilot::Then::Sweep:
       if (!part_) part_ = &tool;
       if (row_->regrip) finger_.QueueRelease();
@@ -869,6 +924,25 @@ void Autopilot::AfterTake(mv::GameObject& tool, double now) {
 
 void Autopilot::Sweep(mv::GameObject& tool, double now) {
   mv::GameObject* mover = part_ ? part_.get() : &tool;
+  if (row_->then == autopilot::Then::Visit) {
+    // The first target was reached by the carry; stay, then the next.
+    const std::vector<std::string> names = TargetNames(row_->target);
+    if (++rubs_ >= static_cast<int>(names.size())) {
+      Step(std::string(row_->key) + ": every place visited");
+      Reset();
+      nextAt_ = now + kAfterToolStep;
+      return;
+    }
+    mv::GameObject* next = nullptr;
+    for (const autopilot::SceneIndex::Entry& e : index_.Named(names[static_cast<std::size_t>(rubs_)]))
+      if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy()) next = g;
+    if (next) {
+      finger_.QueueMoveTo(AimAt(*mover, *next), 12);
+      Step(std::string(row_->key) + " on to " + next->name);
+    }
+    nextAt_ = now + row_->pause;
+    return;
+  }
   mv::GameObject* target = target_.get();
   if (target) {
     // On its way to (or on) a target: wait until that one is done.

@@ -123,6 +123,8 @@ class Autopilot : public mv::Behaviour {
   mv::GameObject* FindPath(const std::string& path) const;
   // The target of a row: a name, names joined by '|', or '#' and a tag.
   mv::GameObject* FindTarget(const char* target);
+  // Whether a part of a CarryPart row without a tag may be used now.
+  bool ReadyUntagged(const autopilot::ToolRow& row, mv::GameObject& part);
   // Whether the tool has been taken by (or has done its work on) `target`.
   bool TakenBy(const mv::GameObject& tool, const mv::GameObject& target) const;
   // What follows a take, by the row's `then`.

@@ -74,6 +74,26 @@ constexpr std::array kRows{
             .holdSeconds = 3.0, .then = Then::Sweep, .pause = 0.8, .regrip = true},
     ToolRow{.key = "VALVE_Dropper", .work = Work::Carry, .target = "damagedValve", .holdSeconds = 2.0,
             .tagged = false, .then = Then::PressPart, .part = "Bulb", .count = 1, .pause = 0.5},
+    // The heart-repair popup: four wall pipes onto their spots, the laser
+    // held on each fat, the syringe into each injury and its dose drawn up,
+    // the gel tube on each wound, the spray on each dirt spot, the two
+    // paddles, then the pipes taken off one by one.
+    ToolRow{.key = "Pipe1", .work = Work::CarryPart, .target = "#_HeartWall", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "Pipe2", .work = Work::CarryPart, .target = "#_HeartWall", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "Pipe3", .work = Work::CarryPart, .target = "#_HeartWall", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "Pipe4", .work = Work::CarryPart, .target = "#_HeartWall", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "LaserFatBurner", .work = Work::CarryPart, .target = "Fat1|Fat2|Fat3", .holdSeconds = 2.0,
+            .tagged = false, .then = Then::Visit, .pause = 2.4},
+    ToolRow{.key = "InjectionTool", .work = Work::CarryPart, .target = "#_InjectionInjury", .holdSeconds = 2.0,
+            .tagged = false, .then = Then::StrokeUp},
+    ToolRow{.key = "GelTube", .work = Work::CarryPart, .target = "#_TubeDirt", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "SprayCan", .work = Work::CarryPart, .target = "#_SprayDirt", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "Paddle1", .work = Work::CarryPart, .target = "ShockSpot1", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "Paddle2", .work = Work::CarryPart, .target = "ShockSpot2", .holdSeconds = 2.0, .tagged = false},
+    ToolRow{.key = "TakeOff1", .work = Work::Tap, .part = "Pipe1"},
+    ToolRow{.key = "TakeOff2", .work = Work::Tap, .part = "Pipe2"},
+    ToolRow{.key = "TakeOff3", .work = Work::Tap, .part = "Pipe3"},
+    ToolRow{.key = "TakeOff4", .work = Work::Tap, .part = "Pipe4"},
     // The transplant: four vessels cut, the heart lifted out onto the tray,
     // four pipes, the heart back in its place, the pipes taken off, the massage.
     ToolRow{.key = "HS_Scissor", .work = Work::Carry, .target = "#ScissorColliderTag", .holdSeconds = 3.0,

@@ -24,7 +24,10 @@
 //          the autopilot's patience with a screen where it finds nothing to do.
 //   CarryPart  as Carry, for a part that is no drag tool but is dragged while
 //          it carries "MoveToolTag" (the rib piece, the heart); `key` is its
-//          object name.
+//          object name. With `tagged` false the part tells it may be used by
+//          its idle pulse running (the heart-repair tools).
+//   Tap with a `part`: `key` is a cue (a hint) that shows when `part`, the
+//          object tapped, wants its tap (the heart-repair pipes taken off).
 //
 // A target is one object name, several names joined by '|' (the first of
 // them that is active and has its collider on), or '#' and a tag (the first
@@ -36,6 +39,7 @@
 //               `tagged` false, whatever its tag)
 //   StrokeDown  press on `part` and draw it downwards in small steps, one a
 //               frame, again and again while the tool lies on its target
+//   StrokeUp    the same upwards (the heart-repair syringe's dose)
 //   Rub         the tool is not taken: move it out of the target and back in,
 //               `count` times at most, until it leaves the player's hand
 //   Sweep       the targets come in a set (a '#' target or a list of names):
@@ -50,7 +54,7 @@
 namespace medivane::autopilot {
 
 enum class Work { Carry, CarryPart, Press, Tap, Wait };
-enum class Then { Nothing, PressPart, StrokeDown, Rub, Sweep };
+enum class Then { Nothing, PressPart, StrokeDown, StrokeUp, Rub, Sweep, Visit };
 
 struct ToolRow {
   const char* key;           // script type (Carry) or object name (Press, Tap)
