@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
     Gameplays, OrderTest,
     ::testing::Values(OrderCase{"HeartBlock", 2, {0, 1, 2, 3, 4, 5, 5, 6, 5, 10, 5, 11, 12, 13}},
                       OrderCase{"Valve", 3, {0, 1, 2, 3, 4, 5, 5, 6, 5, 10, 5, 11, 12, 13}},
+                      OrderCase{"HeartRepair", 4, {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 9, 8, 5, 10, 5, 11, 12, 13}},
                       OrderCase{"Transplant", 5, {0, 1, 2, 3, 4, 5, 5, 6, 7, 8, 9, 9, 8, 5, 10, 5, 11, 12, 13}}),
     [](const ::testing::TestParamInfo<OrderCase>& p) { return p.param.name; });
 
