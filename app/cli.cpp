@@ -44,6 +44,8 @@ std::string Usage() {
          "                         (default: $XDG_DATA_HOME/medivane or ~/.local/share/medivane)\n"
          "  --seed N               seed of the random numbers (default 1)\n"
          "  --autoplay             let the autopilot play\n"
+         "  --campaign             let the autopilot play the whole campaign: every gameplay for\n"
+         "                         every patient (25 plays), then quit\n"
          "  --monkey EVENTS        a storm of EVENTS random taps, drags, pauses, focus changes and\n"
          "                         scene loads over every scene (the same --seed, the same storm);\n"
          "                         prints a summary, exits 1 if the game logged an unexpected error\n"
@@ -95,6 +97,9 @@ ParseResult Parse(const std::vector<std::string>& args) {
       o.notifications = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--campaign") {
+      o.autoplay = true;
+      o.campaign = true;
     } else if (a == "--first-frame-exit") {
       o.firstFrameExit = true;
     } else if (a == "--size") {

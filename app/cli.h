@@ -28,6 +28,7 @@ struct Options {
   std::string logLevel = "debug";
   bool notifications = false;
   bool autoplay = false;
+  bool campaign = false;            // with autoplay: every gameplay for every patient
   std::uint64_t monkey = 0;         // events of the monkey's storm; 0: no monkey
   bool firstFrameExit = false;      // hidden: leave at once after the first frame is shown (start-up benchmark)
 };

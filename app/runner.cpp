@@ -42,7 +42,9 @@ bool Prepare(mv::Engine& engine, const Options& o, std::string& error) {
   if (o.patient) Constans::CHAR_NO = o.patient;
   if (o.gameplay) Constans::GP_NO = o.gameplay;
   if (o.autoplay)
-    Autopilot::Install(engine, {.patient = o.patient ? o.patient : 1, .gameplay = o.gameplay ? o.gameplay : 1});
+    Autopilot::Install(engine, {.patient = o.patient ? o.patient : 1,
+                                .gameplay = o.gameplay ? o.gameplay : 1,
+                                .campaign = o.campaign});
   return true;
 }
 

@@ -251,6 +251,10 @@ Autopilot* Autopilot::Install(mv::Engine& engine, Options options) {
   mv::GameObject* obj = engine.CreateObject("Autopilot");
   engine.DontDestroyOnLoad(obj);
   auto* pilot = obj->AddComponent<Autopilot>();
+  if (options.campaign) {
+    options.patient = CampaignOrder().front().patient;
+    options.gameplay = CampaignOrder().front().gameplay;
+  }
   pilot->options_ = options;
   mv::Log::Info("Autopilot: patient " + std::to_string(options.patient) + ", gameplay " +
                 std::to_string(options.gameplay));
@@ -305,9 +309,35 @@ void Autopilot::Reset() {
   watched_ = nullptr;
 }
 
+std::vector<Autopilot::CampaignPlay> Autopilot::CampaignOrder() {
+  std::vector<CampaignPlay> order{{1, 1}, {2, 1}};
+  for (int gameplay = 2; gameplay <= 5; ++gameplay) order.push_back({1, gameplay});
+  for (int gameplay = 2; gameplay <= 5; ++gameplay) order.push_back({2, gameplay});
+  for (int patient = 3; patient <= 5; ++patient)
+    for (int gameplay = 1; gameplay <= 5; ++gameplay) order.push_back({patient, gameplay});
+  return order;
+}
+
 void Autopilot::Update() {
-  if (gaveUp_) return;
+  if (gaveUp_ || campaignOver_) return;
   const std::string& name = mv::Engine::Get().activeScene().name();
+  if (name != scene_ && options_.campaign && name == scene_names::kCharacterSelection &&
+      (scene_ == scene_names::kHeartTransplant || scene_.rfind("Angina_Char", 0) == 0)) {
+    // Back at the patients after a play: the campaign's next one.
+    ++completions_;
+    const std::vector<CampaignPlay> order = CampaignOrder();
+    Step("finished play " + std::to_string(completions_) + " of the campaign (patient " +
+         std::to_string(options_.patient) + ", gameplay " + std::to_string(options_.gameplay) + ")");
+    if (static_cast<std::size_t>(completions_) >= order.size()) {
+      campaignOver_ = true;
+      Reset();
+      Step("the campaign is over: " + std::to_string(completions_) + " plays");
+      mv::Engine::Get().Quit();
+      return;
+    }
+    options_.patient = order[static_cast<std::size_t>(completions_)].patient;
+    options_.gameplay = order[static_cast<std::size_t>(completions_)].gameplay;
+  }
   if (name != scene_) {
     scene_ = name;
     menuTaps_ = 0;

@@ -50,7 +50,24 @@ class Autopilot : public mv::Behaviour {
   struct Options {
     int patient = 1;   // 1..5
     int gameplay = 1;  // 1..5 (patient 1 and gameplay 1 are open on a fresh install)
+    // The whole campaign instead: every gameplay for every patient, in an
+    // order a player can reach from a fresh install (see CampaignOrder), and
+    // the game is closed after the 25th completion.
+    bool campaign = false;
   };
+
+  // The campaign's plays (patient, gameplay): patient 1's angina; patient
+  // 2's angina, opened early through the rewarded unlock; patient 1's four
+  // surgeries (each opening the next gameplay, the transplant opening
+  // patient 2, already open); patient 2's surgeries (the transplant opens
+  // patient 3); then patients 3, 4 and 5 all through.
+  struct CampaignPlay {
+    int patient, gameplay;
+  };
+  static std::vector<CampaignPlay> CampaignOrder();
+  // Plays finished so far in campaign mode.
+  int completions() const { return completions_; }
+  bool campaignOver() const { return campaignOver_; }
 
   // Puts the autopilot on a DontDestroyOnLoad object "Autopilot" of `engine`.
   // Numbers out of range are logged and replaced by 1.
@@ -177,6 +194,8 @@ class Autopilot : public mv::Behaviour {
   double watchingSince_ = 0;
   bool gaveUp_ = false;
   std::string whyItGaveUp_;
+  int completions_ = 0;
+  bool campaignOver_ = false;
 };
 
 }  // namespace medivane
