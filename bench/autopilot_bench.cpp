@@ -73,6 +73,39 @@ void BM_AnginaFivePatients(benchmark::State& state) {
 }
 BENCHMARK(BM_AnginaFivePatients)->Name("autopilot/angina_5_patients")->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The whole campaign from a fresh install: every gameplay for every patient
+// (25 plays), as `medivane --campaign --headless` plays it.
+void BM_FullCampaign(benchmark::State& state) {
+  mv::Log::SetPrintLevel(mv::LogLevel::Off);
+  medivane::prefab::AdsLayerSettings::Current().appOpenFillRate = 0;
+  double frames = 0, gameSeconds = 0, cpu = 0, plays = 0;
+  for (auto _ : state) {
+    const auto dir = std::filesystem::temp_directory_path() / "medivane-campaign-bench";
+    std::filesystem::remove_all(dir);
+    const double cpuStart = CpuSeconds();
+    mv::EngineConfig cfg;
+    cfg.dataDir = dir;
+    auto engine = std::make_unique<mv::Engine>(cfg);
+    medivane::Constans::Reset();
+    medivane::RegisterGameScenes(*engine);
+    const medivane::Autopilot* pilot = medivane::Autopilot::Install(*engine, {.campaign = true});
+    engine->LoadSceneNow(medivane::kStartScene);
+    while (!pilot->campaignOver() && !pilot->gaveUp() && mv::Time::time() < 10000) engine->Step();
+    plays += pilot->completions();
+    frames += static_cast<double>(mv::Time::frameCount());
+    gameSeconds += mv::Time::time();
+    engine.reset();
+    cpu += CpuSeconds() - cpuStart;
+    std::filesystem::remove_all(dir);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["cpu_seconds"] = cpu / runs;
+  state.counters["frames"] = frames / runs;
+  state.counters["game_seconds"] = gameSeconds / runs;
+  state.counters["plays"] = plays / runs;
+}
+BENCHMARK(BM_FullCampaign)->Name("autopilot/full_campaign")->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();
