@@ -95,8 +95,8 @@ constexpr double kSideTraySeconds = 0.5;
 constexpr mv::Vec2 kTrayAt{580, -458};
 constexpr float kToolY = 180;
 constexpr float kWaitingX = 500;
-constexpr float kCaptionY = 385;
-constexpr mv::Vec2 kCaptionSize{860, 64};
+constexpr float kCaptionY = 318;  // under the count-down bar
+constexpr mv::Vec2 kCaptionSize{640, 60};
 
 constexpr const char* kDropperInLoc = "valve/dropper_holder_in";
 constexpr const char* kDropperOutLoc = "valve/dropper_holder_out";
@@ -483,7 +483,7 @@ void ValvePopup(GameplayBuild& build) {
 
   Art(panel, "ValveCloseup", "valve/closeup", kCloseupAt, kCloseupSize);
   mv::GameObject* caption = Art(panel, "ValveCaption", "valve/caption", {kCloseupAt.x, kCaptionY}, kCaptionSize);
-  prefab::Label(caption, "Text", "Replace the damaged heart valve", 0, 0, kCaptionSize.x - 60, kCaptionSize.y, 36,
+  prefab::Label(caption, "Text", "Replace the damaged heart valve", 0, 0, kCaptionSize.x - 50, kCaptionSize.y, 32,
                 mv::Color::Hex(0x1f2a44));
   ValveSite(panel, v);
   TouchTools(panel);
