@@ -7,6 +7,7 @@
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_component.h"
 #include "engine/ui/image.h"
+#include "game/tools/tool_arrival.h"
 #include "game/tools/tool_tags.h"
 
 namespace medivane {
@@ -40,15 +41,8 @@ void HB_Manager::EnableTool() {
 }
 
 void HB_Manager::Enable() {
-  mv::GameObject& t = *tool;
-  mv::Tween::MoveLocal(&t, {0, 0, 0}, kSlideSeconds).Ease(mv::Ease::OutBack);
-  mv::GameObject& fx = ToolEnableParticle->gameObject();
-  fx.SetParent(&t, false);
-  fx.transform.SetLocalPosition({0, 0, -10});
-  ToolEnableParticle->Play();
+  BringToolIn(*tool, {0, 0, 0}, kSlideSeconds, *ToolEnableParticle);
   _sc->PlayToolBeginSound();
-  if (auto* pulse = t.GetComponent<mv::ScaleTween>()) pulse->SetEnabled(true);
-  if (auto* image = t.GetComponent<mv::Image>()) image->color = mv::Color::White();
   ++tool_no;
 }
 

@@ -15,6 +15,7 @@
 #include "game/services/analytics_events.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/panel_animation.h"
+#include "game/tools/tool_arrival.h"
 #include "game/tools/tool_tags.h"
 
 namespace medivane {
@@ -66,15 +67,8 @@ void HS_Tools::EnableTool(int n) {
 }
 
 void HS_Tools::Enable() {
-  mv::GameObject& t = *tool;
-  mv::Tween::MoveLocal(&t, {0, 0, 0}, kSlideSeconds).Ease(mv::Ease::OutBack);
-  mv::GameObject& fx = ToolEnableParticle->gameObject();
-  fx.SetParent(&t, false);
-  fx.transform.SetLocalPosition({0, 0, -10});
-  ToolEnableParticle->Play();
+  BringToolIn(*tool, {0, 0, 0}, kSlideSeconds, *ToolEnableParticle);
   _sc->PlayToolBeginSound();
-  if (auto* pulse = t.GetComponent<mv::ScaleTween>()) pulse->SetEnabled(true);
-  if (auto* image = t.GetComponent<mv::Image>()) image->color = mv::Color::White();
 }
 
 mv::Routine HS_Tools::Pop(mv::Ref<mv::GameObject> target) {
@@ -90,10 +84,7 @@ void HS_Tools::PlayFinishParticles(mv::GameObject* target, float x, float y, flo
     mv::Log::Error("HS_Tools.PlayFinishParticles: no target object was given");
     return;
   }
-  mv::GameObject& fx = FinishParticles->gameObject();
-  fx.SetParent(target, false);
-  fx.transform.SetLocalPosition({x, y, z});
-  FinishParticles->Play();
+  PlayEffectOn(*FinishParticles, *target, {x, y, z});
   _sc->particlesEffect();
 }
 

@@ -12,6 +12,7 @@
 #include "game/common/constans.h"
 #include "game/shell/overlay_support.h"
 #include "game/shell/panel_animation.h"
+#include "game/tools/tool_arrival.h"
 #include "game/tools/tool_tags.h"
 
 namespace medivane {
@@ -90,12 +91,8 @@ void SP_Manager::EnableTool(int n) {
 
 void SP_Manager::Enable() {
   mv::GameObject& t = *tool;
-  const float y = t.transform.localPosition().y;
-  mv::Tween::MoveLocal(&t, {0, y, 0}, kSlideSeconds).Ease(mv::Ease::OutBack);
-  PutOn(*ToolEnableParticle, t);
+  BringToolIn(t, {0, t.transform.localPosition().y, 0}, kSlideSeconds, *ToolEnableParticle);
   _sc->PlayToolBeginSound();
-  if (auto* pulse = t.GetComponent<mv::ScaleTween>()) pulse->SetEnabled(true);
-  if (auto* image = t.GetComponent<mv::Image>()) image->color = mv::Color::White();
 }
 
 mv::Routine SP_Manager::Pop(mv::Ref<mv::GameObject> target) {
@@ -114,19 +111,12 @@ void SP_Manager::DisbaleHint(int i) {
   if (mv::GameObject* hint = Hint(i, "DisbaleHint")) hint->SetActive(false);
 }
 
-void SP_Manager::PutOn(mv::ParticleEffect& effect, mv::GameObject& onto) {
-  mv::GameObject& fx = effect.gameObject();
-  fx.SetParent(&onto, false);
-  fx.transform.SetLocalPosition({0, 0, kParticleDepth});
-  effect.Play();
-}
-
 void SP_Manager::PlayFinishParticles(mv::GameObject* collider) {
   if (!collider) {
     mv::Log::Error("SP_Manager.PlayFinishParticles: no target object was given");
     return;
   }
-  PutOn(*FinishParticles, *collider);
+  PlayEffectOn(*FinishParticles, *collider, {0, 0, kParticleDepth});
   _sc->particlesEffect();
 }
 

@@ -88,7 +88,6 @@ class SP_Manager : public ToolSlots {
   // Slot n, or null (logged) when the scene has no such slot.
   mv::GameObject* Slot(int n, const char* op) const;
   mv::GameObject* Hint(int i, const char* op) const;
-  static void PutOn(mv::ParticleEffect& effect, mv::GameObject& onto);
 };
 
 }  // namespace medivane

@@ -9,6 +9,7 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/image.h"
 #include "game/surgery/hs_popup_manager.h"
+#include "game/tools/tool_arrival.h"
 #include "game/tools/tool_tags.h"
 
 namespace medivane {
@@ -54,17 +55,10 @@ void VALVE_Tools::EnableTool(int n) {
 mv::Routine VALVE_Tools::Enable(int num) {
   co_await mv::Wait(kEnableDelay);
   mv::GameObject& t = *tool;
-  mv::Tween::MoveLocal(&t, {0, t.transform.localPosition().y, 0}, kSlideInSeconds).Ease(mv::Ease::OutBack);
-  mv::GameObject& fx = ToolEnableParticle->gameObject();
-  fx.SetParent(&t, false);
-  fx.transform.SetLocalPosition({0, 0, -10});
-  ToolEnableParticle->Play();
   mv::GameObject* pulsing = num == kNeedleSlot ? t.child(0) : &t;
-  if (mv::ScaleTween* pulse = pulsing ? pulsing->GetComponent<mv::ScaleTween>() : nullptr)
-    pulse->SetEnabled(true);
-  else
+  if (!pulsing || !pulsing->GetComponent<mv::ScaleTween>())
     mv::Log::Warning("VALVE_Tools.Enable: slot " + std::to_string(num) + " has no idle pulse to start");
-  if (auto* image = t.GetComponent<mv::Image>()) image->color = mv::Color::White();
+  BringToolIn(t, {0, t.transform.localPosition().y, 0}, kSlideInSeconds, *ToolEnableParticle, pulsing ? *pulsing : t);
 }
 
 mv::Routine VALVE_Tools::Pop(mv::GameObject* target) {
@@ -95,11 +89,8 @@ void VALVE_Tools::PlayFinishParticles(mv::GameObject* collider) {
     mv::Log::Error("VALVE_Tools.PlayFinishParticles: no target was given");
     return;
   }
-  mv::GameObject& fx = FinishParticles->gameObject();
-  fx.SetParent(collider, false);
   // The target's own place in its parent, taken as the place on the target.
-  fx.transform.SetLocalPosition(collider->transform.localPosition());
-  FinishParticles->Play();
+  PlayEffectOn(*FinishParticles, *collider, collider->transform.localPosition());
 }
 
 void VALVE_Tools::ChangeScene() { _popupManager->StartCoroutine("CloseHeartAorta"); }
