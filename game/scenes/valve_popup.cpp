@@ -444,17 +444,11 @@ void TouchTools(mv::GameObject* panel) {
   Art(gauze, "Held", "valve/gauze_held", {0, 0}, {180, 160})->GetComponent<mv::Image>()->SetEnabled(false);
   auto* t2 = gauze->AddComponent<VALVE_TouchTools2>();
   t2->returnPosition = {-600, -230, 0};
-  for (mv::GameObject* g : {hook, gauze}) {
-    auto* events = g->AddComponent<mv::EventTrigger>();
-    if (g == hook) {
-      events->Add(mv::PointerEvent::BeginDrag, t1, &VALVE_TouchTools1::BeginDrag);
-      events->Add(mv::PointerEvent::Drag, t1, &VALVE_TouchTools1::Drag);
-      events->Add(mv::PointerEvent::EndDrag, t1, &VALVE_TouchTools1::EndDrag);
-    } else {
-      events->Add(mv::PointerEvent::BeginDrag, t2, &VALVE_TouchTools2::BeginDrag);
-      events->Add(mv::PointerEvent::Drag, t2, &VALVE_TouchTools2::Drag);
-      events->Add(mv::PointerEvent::EndDrag, t2, &VALVE_TouchTools2::EndDrag);
-    }
+  for (ValveTouchTool* t : {static_cast<ValveTouchTool*>(t1), static_cast<ValveTouchTool*>(t2)}) {
+    auto* events = t->gameObject().AddComponent<mv::EventTrigger>();
+    events->Add(mv::PointerEvent::BeginDrag, t, &ValveTouchTool::BeginDrag);
+    events->Add(mv::PointerEvent::Drag, t, &ValveTouchTool::Drag);
+    events->Add(mv::PointerEvent::EndDrag, t, &ValveTouchTool::EndDrag);
   }
 }
 

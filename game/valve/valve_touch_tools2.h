@@ -1,36 +1,15 @@
 #pragma once
-// A plain drag helper of the valve popup with two pictures: its own (as it
-// lies) and its first child's (as held, shown while dragged). It springs
-// back to returnPosition when let go, with no treatment, no pulse and no
-// hint (the gauze swab beside the heart). It ignores the pointer while
-// tagged "Untagged".
-#include "engine/core/behaviour.h"
-#include "engine/ui/image.h"
+// The gauze swab beside the heart: a plain drag helper with two pictures,
+// its own as it lies and its first child's as held (see valve_touch_tool.h).
+#include "game/valve/valve_touch_tool.h"
 
 namespace medivane {
 
-class VALVE_TouchTools2 : public mv::Behaviour {
+class VALVE_TouchTools2 : public ValveTouchTool {
   MV_SCRIPT(VALVE_TouchTools2)
  public:
-  static void RegisterMethods(mv::MethodTableBuilder<VALVE_TouchTools2>& m);
-
-  // ---- scene data ----
-  mv::Vec3 returnPosition{};
-  mv::Ref<mv::GameObject> GameManager;  // kept for the scene
-
-  // ---- found at start ----
-  mv::Ref<mv::Image> trayImage;    // the object's own image
-  mv::Ref<mv::Image> movingImage;  // its first child's image
-
-  void Start() override;
-
-  void BeginDrag();
-  void Drag();
-  void EndDrag();
-  void ChangeImages();
-
-  static constexpr double kReturnSeconds = 0.25;
-  static constexpr double kChangeImagesDelay = 0.23;
+  VALVE_TouchTools2() : ValveTouchTool(true) {}
+  static void RegisterMethods(mv::MethodTableBuilder<VALVE_TouchTools2>& m) { AddTouchOperations(m); }
 };
 
 }  // namespace medivane

@@ -1,4 +1,4 @@
-#include "game/valve/valve_touch_tools1.h"
+#include "game/valve/valve_touch_tool.h"
 
 #include "engine/core/log.h"
 #include "engine/input/camera.h"
@@ -8,22 +8,18 @@
 
 namespace medivane {
 
-void VALVE_TouchTools1::RegisterMethods(mv::MethodTableBuilder<VALVE_TouchTools1>& m) {
-  m.Add("BeginDrag", &VALVE_TouchTools1::BeginDrag);
-  m.Add("Drag", &VALVE_TouchTools1::Drag);
-  m.Add("EndDrag", &VALVE_TouchTools1::EndDrag);
-  m.Add("ChangeImages", &VALVE_TouchTools1::ChangeImages);
-}
-
-void VALVE_TouchTools1::Start() {
+void ValveTouchTool::Start() {
   trayImage = gameObject().GetComponent<mv::Image>();
   if (mv::GameObject* first = gameObject().child(0)) movingImage = first->GetComponent<mv::Image>();
 }
 
-// It has a single picture: nothing to swap.
-void VALVE_TouchTools1::BeginDrag() {}
+void ValveTouchTool::BeginDrag() {
+  if (!twoPictures_ || gameObject().CompareTag(tags::kUntagged)) return;
+  trayImage->SetEnabled(false);
+  movingImage->SetEnabled(true);
+}
 
-void VALVE_TouchTools1::Drag() {
+void ValveTouchTool::Drag() {
   if (gameObject().CompareTag(tags::kUntagged)) return;
   mv::Log::Debug("Drag");
   mv::Vec3 screen = mv::Input::mousePosition();
@@ -31,12 +27,16 @@ void VALVE_TouchTools1::Drag() {
   transform().SetPosition(mv::Camera::main().ScreenToWorldPoint(screen));
 }
 
-void VALVE_TouchTools1::EndDrag() {
+void ValveTouchTool::EndDrag() {
   if (gameObject().CompareTag(tags::kUntagged)) return;
   mv::Tween::MoveLocal(&gameObject(), returnPosition, kReturnSeconds).Ease(mv::Ease::OutExpo);
   Invoke("ChangeImages", kChangeImagesDelay);
 }
 
-void VALVE_TouchTools1::ChangeImages() {}
+void ValveTouchTool::ChangeImages() {
+  if (!twoPictures_) return;
+  movingImage->SetEnabled(false);
+  trayImage->SetEnabled(true);
+}
 
 }  // namespace medivane
