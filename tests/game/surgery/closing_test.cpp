@@ -21,7 +21,7 @@
 #include "game/surgery/hs_sew.h"
 #include "game/surgery/hs_sew_collision.h"
 #include "game/surgery/hs_tools.h"
-#include "support/game_fixture.h"
+#include "support/surgery_fixture.h"
 #include "support/scene_driver.h"
 
 namespace medivane {
@@ -29,15 +29,10 @@ namespace {
 
 using mvtest::Near;
 
-class ClosingTest : public mvtest::GameTest {
+class ClosingTest : public mvtest::SurgeryRoomTest {
  protected:
   void Load(int gameplay) {
-    RegisterGameScenes(engine());
-    Constans::GP_NO = gameplay;
-    Constans::CHAR_NO = 1;
-    ASSERT_TRUE(play.Load("5_HeartTransplant"));
-    play.Frames(2);
-    manager = mv::FindObjectOfType<HS_Tools>();
+    OpenSurgery(gameplay);
     ASSERT_NE(manager, nullptr);
   }
 
@@ -87,8 +82,6 @@ class ClosingTest : public mvtest::GameTest {
     return hint && hint->activeSelf() && hint->GetComponent<mv::Image>()->enabled();
   }
 
-  mvtest::SceneDriver play;
-  HS_Tools* manager = nullptr;
 };
 
 // ---- sewing ------------------------------------------------------------------------------

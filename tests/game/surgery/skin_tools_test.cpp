@@ -23,7 +23,7 @@
 #include "game/surgery/hs_marker.h"
 #include "game/surgery/hs_tissue.h"
 #include "game/surgery/hs_tools.h"
-#include "support/game_fixture.h"
+#include "support/surgery_fixture.h"
 #include "support/scene_driver.h"
 
 namespace medivane {
@@ -31,15 +31,10 @@ namespace {
 
 using mvtest::Near;
 
-class SkinToolsTest : public mvtest::GameTest {
+class SkinToolsTest : public mvtest::SurgeryRoomTest {
  protected:
   void Load(int gameplay) {
-    RegisterGameScenes(engine());
-    Constans::GP_NO = gameplay;
-    Constans::CHAR_NO = 1;
-    ASSERT_TRUE(play.Load("5_HeartTransplant"));
-    play.Frames(2);
-    manager = mv::FindObjectOfType<HS_Tools>();
+    OpenSurgery(gameplay);
     injection = mv::FindObjectOfType<HS_Injection>();
     marker = mv::FindObjectOfType<HS_Marker>();
     knife = mv::FindObjectOfType<HS_Knife>();
@@ -91,8 +86,6 @@ class SkinToolsTest : public mvtest::GameTest {
   static float Alpha(const mv::Image& image) { return image.color.a; }
   mv::Image& SkinImage(const char* name) { return play.Get<mv::Image>(std::string("Canvas/Chest/CutParent/Skin/") + name); }
 
-  mvtest::SceneDriver play;
-  HS_Tools* manager = nullptr;
   HS_Injection* injection = nullptr;
   HS_Marker* marker = nullptr;
   HS_Knife* knife = nullptr;

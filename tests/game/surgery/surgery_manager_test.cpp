@@ -20,7 +20,7 @@
 #include "game/surgery/hs_handtray.h"
 #include "game/surgery/hs_popup_manager.h"
 #include "game/surgery/hs_tools.h"
-#include "support/game_fixture.h"
+#include "support/surgery_fixture.h"
 #include "support/scene_driver.h"
 
 namespace medivane {
@@ -28,15 +28,10 @@ namespace {
 
 using mvtest::Near;
 
-class SurgeryTest : public mvtest::GameTest {
+class SurgeryTest : public mvtest::SurgeryRoomTest {
  protected:
   void Load(int gameplay, int patient = 1) {
-    RegisterGameScenes(engine());
-    Constans::GP_NO = gameplay;
-    Constans::CHAR_NO = patient;
-    ASSERT_TRUE(play.Load("5_HeartTransplant"));
-    play.Frames(2);
-    manager = mv::FindObjectOfType<HS_Tools>();
+    OpenSurgery(gameplay, patient);
     popups = mv::FindObjectOfType<HS_PopupManager>();
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(popups, nullptr);
@@ -49,8 +44,6 @@ class SurgeryTest : public mvtest::GameTest {
   }
   mv::GameObject& Root(const char* name) { return play.Find(std::string("Canvas/Popups/") + name); }
 
-  mvtest::SceneDriver play;
-  HS_Tools* manager = nullptr;
   HS_PopupManager* popups = nullptr;
 };
 

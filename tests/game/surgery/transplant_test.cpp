@@ -29,7 +29,7 @@
 #include "game/surgery/hs_scissor.h"
 #include "game/surgery/hs_tongs.h"
 #include "game/surgery/hs_tools.h"
-#include "support/game_fixture.h"
+#include "support/surgery_fixture.h"
 #include "support/scene_driver.h"
 
 namespace medivane {
@@ -37,15 +37,10 @@ namespace {
 
 using mvtest::Near;
 
-class TransplantTest : public mvtest::GameTest {
+class TransplantTest : public mvtest::SurgeryRoomTest {
  protected:
   void Load(int gameplay) {
-    RegisterGameScenes(engine());
-    Constans::GP_NO = gameplay;
-    Constans::CHAR_NO = 1;
-    ASSERT_TRUE(play.Load("5_HeartTransplant"));
-    play.Frames(2);
-    manager = mv::FindObjectOfType<HS_Tools>();
+    OpenSurgery(gameplay);
     scissors = mv::FindObjectOfType<HS_Scissor>();
     tongs = mv::FindObjectOfType<HS_Tongs>();
     machine = mv::FindObjectOfType<HS_HeartMachine>();
@@ -107,8 +102,6 @@ class TransplantTest : public mvtest::GameTest {
     play.Wait(0.2);
   }
 
-  mvtest::SceneDriver play;
-  HS_Tools* manager = nullptr;
   HS_Scissor* scissors = nullptr;
   HS_Tongs* tongs = nullptr;
   HS_HeartMachine* machine = nullptr;
