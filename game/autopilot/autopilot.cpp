@@ -157,14 +157,31 @@ const std::vector<std::string>& PressNames() {
 }
 
 // The names of a target: "a|b|c" -> a, b, c; a tag ("#...") names none.
+// Calls `fn` on each piece of a target ("a|#tag|b" -> a, #tag, b) until it
+// returns true; whether one did. Nothing is allocated: it runs every frame.
+template <class Fn>
+bool AnyPiece(std::string_view target, Fn fn) {
+  while (!target.empty()) {
+    const std::size_t bar = target.find('|');
+    const std::string_view piece = target.substr(0, bar);
+    target = bar == std::string_view::npos ? std::string_view{} : target.substr(bar + 1);
+    if (!piece.empty() && fn(piece)) return true;
+  }
+  return false;
+}
+
+// Whether `g` is an object a piece of a target names (by name, or by tag for "#tag").
+bool Names(std::string_view piece, const mv::GameObject& g) {
+  return piece.front() == '#' ? g.tag == piece.substr(1) : g.name == piece;
+}
+
+// The names of a target: "a|#tag|b" -> a, b (a tag names no object).
 std::vector<std::string> TargetNames(const char* target) {
   std::vector<std::string> names;
-  std::string_view rest = target;
-  while (!rest.empty()) {
-    const std::size_t bar = rest.find('|');
-    if (rest.front() != '#' && bar != 0) names.emplace_back(rest.substr(0, bar));
-    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
-  }
+  AnyPiece(target, [&](std::string_view piece) {
+    if (piece.front() != '#') names.emplace_back(piece);
+    return false;
+  });
   return names;
 }
 
@@ -388,23 +405,16 @@ mv::GameObject* Autopilot::FindTarget(const char* target) {
     return nullptr;
   }
   // Several names or tags: the first of them that is active with its collider on.
-  std::string_view rest = target;
-  while (!rest.empty()) {
-    const std::size_t bar = rest.find('|');
-    const std::string_view piece = rest.substr(0, bar);
-    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
-    if (!piece.empty() && piece.front() == '#') {
-      const std::string_view tag = piece.substr(1);
-      for (const autopilot::SceneIndex::Entry& e : index_.Colliders())
-        if (mv::GameObject* g = e.object.get();
-            g && g->tag == tag && g->activeInHierarchy() && ColliderOn(*g) && OnCanvas(*g))
-          return g;
-      continue;
-    }
-    for (const autopilot::SceneIndex::Entry& e : index_.Named(piece))
-      if (mv::GameObject* g = e.object.get(); g && g->activeInHierarchy() && ColliderOn(*g) && OnCanvas(*g)) return g;
-  }
-  return nullptr;
+  mv::GameObject* found = nullptr;
+  AnyPiece(target, [&](std::string_view piece) {
+    const auto usable = [&](mv::GameObject* g) {
+      return g && Names(piece, *g) && g->activeInHierarchy() && ColliderOn(*g) && OnCanvas(*g);
+    };
+    for (const autopilot::SceneIndex::Entry& e : piece.front() == '#' ? index_.Colliders() : index_.Named(piece))
+      if (usable(e.object.get())) return (found = e.object.get()) != nullptr;
+    return false;
+  });
+  return found;
 }
 
 bool Autopilot::ReadyUntagged(const autopilot::ToolRow& r, mv::GameObject& g) {
@@ -412,15 +422,8 @@ bool Autopilot::ReadyUntagged(const autopilot::ToolRow& r, mv::GameObject& g) {
   // does not lie on one of its targets already, and it pulses (brought in)
   // or one of its targets waits for it.
   if (!TakesTaps(g)) return false;
-  std::string_view rest = r.target;
-  while (!rest.empty()) {
-    const std::size_t bar = rest.find('|');
-    const std::string_view piece = rest.substr(0, bar);
-    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
-    if (const mv::GameObject* p = g.parent(); p && !piece.empty() &&
-        (piece.front() == '#' ? p->tag == piece.substr(1) : p->name == piece))
-      return false;
-  }
+  if (const mv::GameObject* p = g.parent(); p && AnyPiece(r.target, [&](std::string_view piece) { return Names(piece, *p); }))
+    return false;
   if (Pulsing(g)) return true;
   mv::GameObject* target = FindTarget(r.target);
   return target && ColliderOn(*target) && OnCanvas(*target);
@@ -432,17 +435,11 @@ bool Autopilot::TakenBy(const mv::GameObject& tool, const mv::GameObject& target
   // A set of targets is done one by one: each switches its collider off.
   if ((std::strchr(row_->target, '#') || row_->then == autopilot::Then::Sweep) && !ColliderOn(target)) return true;
   // On the way to one target the tool may touch another it takes.
-  std::string_view rest = row_->target;
-  while (!rest.empty()) {
-    const std::size_t bar = rest.find('|');
-    const std::string_view piece = rest.substr(0, bar);
-    rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
-    for (const mv::GameObject* g : {tool.parent(), part_ ? part_->parent() : nullptr}) {
-      if (!g || piece.empty()) continue;
-      if (piece.front() == '#' ? g->tag == piece.substr(1) : g->name == piece) return true;
-    }
-  }
-  return false;
+  return AnyPiece(row_->target, [&](std::string_view piece) {
+    for (const mv::GameObject* g : {tool.parent(), part_ ? part_->parent() : nullptr})
+      if (g && Names(piece, *g)) return true;
+    return false;
+  });
 }
 
 bool Autopilot::Settled(mv::GameObject& g) {
