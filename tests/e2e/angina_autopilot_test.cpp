@@ -22,16 +22,7 @@
 namespace medivane {
 namespace {
 
-class AnginaEndToEnd : public AutopilotRun, public ::testing::WithParamInterface<int> {
- protected:
-  // Index of the first event at or after `from` with this parameter (and value, when given).
-  std::size_t Find(const std::string& parameter, const std::string& value, std::size_t from) {
-    const auto& ev = mv::Analytics::Recorder()->events();
-    for (std::size_t i = from; i < ev.size(); ++i)
-      if (ev[i].parameter == parameter && (value.empty() || ev[i].value == value)) return i;
-    return ev.size();
-  }
-};
+class AnginaEndToEnd : public AutopilotRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(AnginaEndToEnd, OpensThePatientPlaysGameplayOneTwiceAndOpensGameplayTwo) {
   const int patient = GetParam();

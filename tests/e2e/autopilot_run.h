@@ -58,6 +58,21 @@ class AutopilotRun : public mvtest::EngineTest {
     engine().LoadSceneNow(kStartScene);
     return pilot;
   }
+  // Index of the first analytics event at or after `from` with this
+  // parameter (and value, when given); the count of events when none.
+  std::size_t Find(const std::string& parameter, const std::string& value, std::size_t from) {
+    const auto& ev = mv::Analytics::Recorder()->events();
+    for (std::size_t i = from; i < ev.size(); ++i)
+      if (ev[i].parameter == parameter && (value.empty() || ev[i].value == value)) return i;
+    return ev.size();
+  }
+  // Hands the game to an autopilot asked for another patient and gameplay
+  // (the one playing now leaves first).
+  Autopilot* Replace(Autopilot* pilot, int patient, int gameplay) {
+    engine().Destroy(&pilot->gameObject());
+    engine().Step();
+    return Autopilot::Install(engine(), {.patient = patient, .gameplay = gameplay});
+  }
   // Runs until `scene` is on; fails the test when it is not within `limit`
   // s, or the autopilot gave up on the way (saying why).
   bool Reach(const std::string& scene, double limit, const Autopilot& pilot) {

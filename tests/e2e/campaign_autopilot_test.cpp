@@ -14,14 +14,7 @@
 namespace medivane {
 namespace {
 
-class CampaignEndToEnd : public AutopilotRun {
- protected:
-  Autopilot* Replace(Autopilot* pilot, int patient, int gameplay) {
-    engine().Destroy(&pilot->gameObject());
-    engine().Step();
-    return Autopilot::Install(engine(), {.patient = patient, .gameplay = gameplay});
-  }
-};
+class CampaignEndToEnd : public AutopilotRun {};
 
 TEST_F(CampaignEndToEnd, FiveGameplaysInTurnOpenEachNextAndTheTransplantOpensTheNextPatient) {
   Autopilot* pilot = Play(1, 1);

@@ -18,21 +18,7 @@
 namespace medivane {
 namespace {
 
-class HeartBlockEndToEnd : public AutopilotRun {
- protected:
-  std::size_t Find(const std::string& parameter, const std::string& value, std::size_t from) {
-    const auto& ev = mv::Analytics::Recorder()->events();
-    for (std::size_t i = from; i < ev.size(); ++i)
-      if (ev[i].parameter == parameter && (value.empty() || ev[i].value == value)) return i;
-    return ev.size();
-  }
-  // Hands the game to an autopilot asked for another gameplay.
-  Autopilot* Replace(Autopilot* pilot, int patient, int gameplay) {
-    engine().Destroy(&pilot->gameObject());
-    engine().Step();
-    return Autopilot::Install(engine(), {.patient = patient, .gameplay = gameplay});
-  }
-};
+class HeartBlockEndToEnd : public AutopilotRun {};
 
 TEST_F(HeartBlockEndToEnd, TheAnginaOpensGameplayTwoWhoseFirstEndGivesTheGiftAndTheNextOpensPatientTwo) {
   Autopilot* pilot = Play(1, 1);

@@ -18,15 +18,7 @@
 namespace medivane {
 namespace {
 
-class ValveEndToEnd : public AutopilotRun {
- protected:
-  // Hands the game to an autopilot asked for another gameplay.
-  Autopilot* Replace(Autopilot* pilot, int patient, int gameplay) {
-    engine().Destroy(&pilot->gameObject());
-    engine().Step();
-    return Autopilot::Install(engine(), {.patient = patient, .gameplay = gameplay});
-  }
-};
+class ValveEndToEnd : public AutopilotRun {};
 
 TEST_F(ValveEndToEnd, GameplaysOneTwoAndThreeInTurnOpenTheFourth) {
   Autopilot* pilot = Play(1, 1);
