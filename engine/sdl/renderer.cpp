@@ -165,6 +165,9 @@ bool SdlRenderer::SetMaskClip(const ClipRect& clip) {
 }
 
 void SdlRenderer::Draw(Engine& engine) {
+  if (sprites_.SetScene(engine.sceneLoads()))  // a new scene: the old one's pictures go first
+    sprites_.DropAllBut(PlanSprites(engine, box_));
+  texts_.SetScene(engine.sceneLoads());
   BeginCanvas();
   ForEachInDrawOrder(engine, [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
     // Entering or leaving a masked subtree changes the clip; everything else

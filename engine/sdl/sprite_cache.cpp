@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -120,6 +123,20 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 }
 
 }  // namespace
+
+std::size_t TextureBytes(SDL_Texture* texture) {
+  Uint32 format = 0;
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, &format, nullptr, &w, &h) != 0) return 0;
+  const int perPixel = SDL_ISPIXELFORMAT_FOURCC(format) ? 4 : std::max(1, static_cast<int>(SDL_BYTESPERPIXEL(format)));
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * static_cast<std::size_t>(perPixel);
+}
+
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 Vec2 SvgSize(std::string_view svg) {
   const Tag t = FindSvgTag(svg);
@@ -319,7 +336,7 @@ void SpriteCache::Adopt(SpritePrefetch& prefetch) {
     SDL_FreeSurface(m.surface);
     if (!tex) continue;
     ++rasterisations_;
-    const std::size_t bytes = static_cast<std::size_t>(m.width) * static_cast<std::size_t>(m.height) * 4;
+    const std::size_t bytes = TextureBytes(tex);
     e.rasters.push_back(Raster{m.width, m.height, tex, bytes, frame_});
     bytes_ += bytes;
   }
@@ -406,17 +423,43 @@ void SpriteCache::Resolve(std::string_view path, Entry& e) {
   ++rasterisations_;
   e.kind = Kind::Png;
   e.natural = {static_cast<float>(w), static_cast<float>(h)};
-  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  const std::size_t bytes = TextureBytes(tex);
   e.rasters.push_back(Raster{w, h, tex, bytes, frame_});
   bytes_ += bytes;
 }
 
 Vec2 SpriteCache::NaturalSize(std::string_view path) { return Lookup(path).natural; }
 
+namespace {
+
+// Swaps the red and blue bytes of every pixel: ABGR8888 to ARGB8888 and back.
+void SwapRedAndBlue(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 v = row[x];
+      row[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+    }
+  }
+}
+
+}  // namespace
+
 SDL_Texture* SpriteCache::Upload(SDL_Surface* s) {
   // ARGB8888 is what the renderers blend fastest (the software one above all).
+  // The rasteriser's RGBA pixels are turned round where they lie (the caller
+  // frees the surface next) rather than copied: a full-screen picture would
+  // otherwise be held three times over while it becomes a texture.
   SDL_Texture* t = nullptr;
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (s->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(s)) {
+    SwapRedAndBlue(s);
+    if (SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch,
+                                                               SDL_PIXELFORMAT_ARGB8888)) {
+      t = SDL_CreateTextureFromSurface(renderer_, view);
+      SDL_FreeSurface(view);
+    }
+    if (!t) SwapRedAndBlue(s);
+  } else if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     if (SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
       t = SDL_CreateTextureFromSurface(renderer_, c);
       SDL_FreeSurface(c);
@@ -427,6 +470,14 @@ SDL_Texture* SpriteCache::Upload(SDL_Surface* s) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   return t;
+}
+
+void SpriteCache::DropAllBut(const std::vector<SpritePrefetch::Request>& plan) {
+  std::unordered_set<std::string_view> wanted;
+  for (const SpritePrefetch::Request& r : plan) wanted.insert(r.path);
+  for (auto& [path, e] : entries_)
+    if (!wanted.count(path))
+      while (!e.rasters.empty()) DropRaster(e, e.rasters.size() - 1);
 }
 
 SpriteCache::Sprite SpriteCache::Get(std::string_view path, int widthPx, int heightPx) {
@@ -484,7 +535,7 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view path, int widthPx, int hei
   SDL_FreeSurface(s);
   if (!tex) return {};
   ++rasterisations_;
-  const std::size_t bytes = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh) * 4;
+  const std::size_t bytes = TextureBytes(tex);
   e.rasters.push_back(Raster{bw, bh, tex, bytes, frame_});
   bytes_ += bytes;
   Evict();
@@ -507,7 +558,45 @@ bool SpriteCache::Settled(Entry& e, int bw, int bh) {
 
 void SpriteCache::NewFrame() {
   ++frame_;
+  if (trimAt_ != 0 && frame_ >= trimAt_) {
+    trimAt_ = 0;
+    const std::size_t before = bytes_;
+    if (DropUnusedSince(sceneFrom_)) {
+      GiveBackFreedMemory();
+      Log::Debug("Sprites: " + std::to_string(textureCount()) + " textures, " + std::to_string(bytes_ >> 10) +
+                 " KiB kept for this scene (" + std::to_string((before - bytes_) >> 10) + " KiB let go)");
+    }
+  }
   if (frame_ % 60 == 0) DropIdle();
+}
+
+bool SpriteCache::SetScene(std::uint64_t scene) {
+  if (scene == scene_) return false;
+  const bool first = scene_ == 0;
+  scene_ = scene;
+  sceneFrom_ = frame_ + 1;  // the frame about to begin
+  trimAt_ = sceneFrom_ + kSceneSettleFrames;
+  return !first;
+}
+
+bool SpriteCache::DropUnusedSince(std::uint64_t since) {
+  bool dropped = false;
+  for (auto& [path, e] : entries_)
+    for (std::size_t i = e.rasters.size(); i-- > 0;)
+      if (e.rasters[i].lastUsed < since) {
+        DropRaster(e, i);
+        dropped = true;
+      }
+  return dropped;
+}
+
+void SpriteCache::DropRaster(Entry& e, std::size_t index) {
+  Raster& r = e.rasters[index];
+  SDL_DestroyTexture(r.texture);
+  bytes_ -= r.bytes;
+  e.rasters.erase(e.rasters.begin() + static_cast<std::ptrdiff_t>(index));
+  // A PNG keeps its entry; it is simply loaded again when next drawn.
+  if (e.kind == Kind::Png && e.rasters.empty()) e.kind = Kind::Unknown;
 }
 
 void SpriteCache::DropIdle() {
@@ -544,12 +633,7 @@ void SpriteCache::Evict() {
           index = i;
         }
     if (!owner) return;  // everything left is in use this frame
-    Raster& r = owner->rasters[index];
-    SDL_DestroyTexture(r.texture);
-    bytes_ -= r.bytes;
-    owner->rasters.erase(owner->rasters.begin() + static_cast<std::ptrdiff_t>(index));
-    // A PNG keeps its entry; it is simply loaded again when next drawn.
-    if (owner->kind == Kind::Png && owner->rasters.empty()) owner->kind = Kind::Unknown;
+    DropRaster(*owner, index);
   }
 }
 

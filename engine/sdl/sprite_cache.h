@@ -12,8 +12,13 @@
 // frame; and once a size has been asked for over a third of a second, that
 // size is made exactly. Rasters of a sprite that has not used them for three
 // seconds, while it uses another, are dropped. Textures not used for a while
-// go first when the cache holds more than its budget; the ones used in the
-// current frame always stay.
+// go first when the cache holds more than its budget (counted in the bytes of
+// the textures themselves); the ones used in the current frame always stay.
+// When another scene is loaded, the textures of sprites its first frame does
+// not draw are dropped before that frame makes its own, and what the new
+// scene has not drawn in its first half second goes too, the freed memory
+// given back to the system: the game holds the pictures of the scene on
+// screen rather than of every scene seen so far.
 //
 // A sprite that cannot be found or read draws as a placeholder (a grey rounded
 // box with a magenta border and its path written inside) and is reported by
@@ -45,6 +50,13 @@ SDL_Surface* RasteriseSvg(std::string_view svg, int w, int h, std::string* error
 // The size an SVG's root element declares (width and height, else its
 // viewBox), or {0, 0} when there is none.
 Vec2 SvgSize(std::string_view svg);
+
+// The bytes a texture's pixels take (its size times its format's bytes per
+// pixel), 0 for none.
+std::size_t TextureBytes(SDL_Texture* texture);
+// Hands the memory the program has freed back to the system (what the
+// allocator keeps for later use otherwise stays resident).
+void GiveBackFreedMemory();
 
 // Rasterises the sprites a frame is about to need on a thread of its own, so
 // the work overlaps something slow on the main thread (making the window's
@@ -79,8 +91,10 @@ class SpritePrefetch {
 
 class SpriteCache {
  public:
-  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{96} << 20;
+  static constexpr std::size_t kDefaultBudgetBytes = std::size_t{40} << 20;
   static constexpr int kMaxSide = 4096;
+  // Frames a newly loaded scene is drawn before what it has not used goes.
+  static constexpr std::uint64_t kSceneSettleFrames = 30;
 
   struct Sprite {
     SDL_Texture* texture = nullptr;
@@ -112,6 +126,15 @@ class SpriteCache {
 
   // Marks the start of a frame (for the eviction order).
   void NewFrame();
+  // The scene about to be drawn, as a number that changes whenever another
+  // scene is loaded (Engine::sceneLoads); true when it replaces one drawn
+  // before. Once a
+  // new one has been drawn for kSceneSettleFrames frames, every texture it
+  // has not used is dropped.
+  bool SetScene(std::uint64_t scene);
+  // Drops every texture of the sprites `plan` does not name (what a new
+  // scene's first frame will draw), before that frame makes its own.
+  void DropAllBut(const std::vector<SpritePrefetch::Request>& plan);
   // Drops every texture (after the render device was reset).
   void Clear();
 
@@ -154,6 +177,9 @@ class SpriteCache {
   SDL_Surface* MakePlaceholder(std::string_view path, int w, int h);
   SDL_Texture* Upload(SDL_Surface* s);
   void Evict();
+  // Drops every texture not used since frame `since`; true when any went.
+  bool DropUnusedSince(std::uint64_t since);
+  void DropRaster(Entry& e, std::size_t index);
 
   SDL_Renderer* renderer_;
   std::filesystem::path root_;
@@ -162,6 +188,9 @@ class SpriteCache {
   std::unordered_set<std::string, Hash, std::equal_to<>> warned_;
   std::unique_ptr<FontSet> fonts_;
   std::uint64_t frame_ = 1;
+  std::uint64_t scene_ = 0;       // the scene last drawn
+  std::uint64_t sceneFrom_ = 0;   // its first frame
+  std::uint64_t trimAt_ = 0;      // the frame its unused textures go (0: none due)
   std::uint64_t rasterisations_ = 0;
   std::size_t bytes_ = 0;
 };

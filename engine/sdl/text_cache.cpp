@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/sdl/sprite_cache.h"
 
 namespace mv {
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::size_t budgetBytes) : renderer_(renderer), budget_(budgetBytes) {}
 
 TextCache::~TextCache() { Clear(); }
 
@@ -51,15 +52,36 @@ TextCache::Rendered TextCache::Get(std::string_view text, std::string_view font,
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   ++renders_;
-  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  const std::size_t bytes = TextureBytes(tex);
   entries_.emplace(key_, Entry{tex, w, h, bytes, frame_});
   bytes_ += bytes;
   Evict();
   return {tex, w, h};
 }
 
+void TextCache::NewFrame() {
+  ++frame_;
+  if (trimAt_ == 0 || frame_ < trimAt_) return;
+  trimAt_ = 0;
+  const std::size_t before = entries_.size();
+  std::erase_if(entries_, [&](auto& kv) {
+    if (kv.second.lastUsed >= sceneFrom_) return false;
+    SDL_DestroyTexture(kv.second.texture);
+    bytes_ -= kv.second.bytes;
+    return true;
+  });
+  if (entries_.size() != before) GiveBackFreedMemory();
+}
+
+void TextCache::SetScene(std::uint64_t scene) {
+  if (scene == scene_) return;
+  scene_ = scene;
+  sceneFrom_ = frame_ + 1;  // the frame about to begin
+  trimAt_ = sceneFrom_ + kSceneSettleFrames;
+}
+
 void TextCache::Evict() {
-  while (entries_.size() > kMaxEntries || bytes_ > kBudgetBytes) {
+  while (entries_.size() > kMaxEntries || bytes_ > budget_) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
       if (it->second.lastUsed < frame_ && (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))

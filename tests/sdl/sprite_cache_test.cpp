@@ -314,3 +314,85 @@ TEST_F(Sprites, OneSpriteShownAtTwoSizesSettlesOnBoth) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 100 x 100 sprite drawn at 100 x 100 pixels is a 112 x 112 raster.
+constexpr std::size_t kRaster100 = 112 * 112 * 4;
+
+TEST_F(Sprites, ANewSceneLetsGoOfWhatItDoesNotDrawAfterHalfASecond) {
+  mv::SpriteCache cache(target_->renderer(), assets_->root());
+  cache.SetScene(1);
+  for (int f = 0; f < 5; ++f) {
+    cache.NewFrame();
+    cache.Get("t/red", 100, 100);
+    cache.Get("t/blue", 100, 100);
+    cache.Get("t/green", 300, 300);
+  }
+  EXPECT_EQ(cache.bytes(), 2 * kRaster100 + 320 * 320 * 4) << "counted in the textures' own bytes";
+  EXPECT_EQ(cache.rasterisations(), 3u);
+
+  cache.SetScene(2);  // the new scene draws only blue
+  for (int f = 0; f < 30; ++f) {
+    cache.NewFrame();
+    cache.Get("t/blue", 100, 100);
+  }
+  EXPECT_EQ(cache.textureCount(), 3u) << "kept for the new scene's first 30 frames";
+  cache.NewFrame();
+  cache.Get("t/blue", 100, 100);
+  EXPECT_EQ(cache.rastersOf("t/red"), 0u);
+  EXPECT_EQ(cache.rastersOf("t/green"), 0u);
+  EXPECT_EQ(cache.rastersOf("t/blue"), 1u);
+  EXPECT_EQ(cache.bytes(), kRaster100);
+  EXPECT_EQ(cache.rasterisations(), 3u) << "blue was never made again";
+
+  // The same scene drawn on lets go of nothing more; a sprite it shows later
+  // is simply made again.
+  for (int f = 0; f < 100; ++f) cache.NewFrame();
+  EXPECT_EQ(cache.rastersOf("t/blue"), 1u);
+  cache.Get("t/red", 100, 100);
+  EXPECT_EQ(cache.rasterisations(), 4u);
+}
+
+TEST_F(Sprites, TheDefaultBudgetHoldsTenPicturesOfFourMebibytes) {
+  for (int i = 0; i < 11; ++i) assets_->Write("big/" + std::to_string(i), mvtest::SolidSvg(1024, 1024, "#3366cc"));
+  mv::SpriteCache cache(target_->renderer(), assets_->root());
+  for (int i = 0; i < 10; ++i) {
+    cache.NewFrame();
+    ASSERT_EQ(cache.Get("big/" + std::to_string(i), 1024, 1024).width, 1024);
+  }
+  EXPECT_EQ(cache.bytes(), std::size_t{40} << 20);
+  EXPECT_EQ(cache.textureCount(), 10u);
+  cache.NewFrame();
+  cache.Get("big/10", 1024, 1024);
+  EXPECT_EQ(cache.bytes(), std::size_t{40} << 20);
+  EXPECT_EQ(cache.rastersOf("big/0"), 0u) << "the least recently drawn went";
+  EXPECT_EQ(cache.rastersOf("big/1"), 1u);
+  EXPECT_EQ(cache.rastersOf("big/10"), 1u);
+}
+
+// Through the renderer: loading another scene is what starts the count.
+TEST_F(Sprites, LoadingASceneDropsTheTexturesOfTheOneBeforeAndKeepsWhatBothShow) {
+  engine().RegisterScene("Ward", [this](mv::Scene&) {
+    Picture("t/red", {-400, 0}, {300, 300});
+    Picture("t/quarters", {400, 0}, {300, 300});
+  });
+  engine().RegisterScene("Theatre", [this](mv::Scene&) { Picture("t/quarters", {400, 0}, {300, 300}); });
+  ASSERT_TRUE(engine().LoadSceneNow("Ward"));
+  for (int f = 0; f < 3; ++f) Draw();
+  auto& cache = renderer_->sprites();
+  const auto made = cache.rasterisations();
+  EXPECT_EQ(cache.textureCount(), 2u);
+  ASSERT_TRUE(engine().LoadSceneNow("Theatre"));
+  Draw();
+  EXPECT_EQ(cache.rastersOf("t/red"), 0u) << "gone before the new scene's first frame made anything";
+  EXPECT_EQ(cache.textureCount(), 1u);
+  for (int f = 0; f < 40; ++f) Draw();
+  EXPECT_EQ(cache.rastersOf("t/red"), 0u);
+  EXPECT_EQ(cache.rastersOf("t/quarters"), 1u);
+  EXPECT_EQ(cache.rasterisations(), made) << "a steady frame of the new scene makes nothing";
+  EXPECT_TRUE(Near(At(400 - 75, 75), {255, 0, 0})) << Describe(At(400 - 75, 75));
+  EXPECT_TRUE(Near(At(-400, 0), {0, 0, 0})) << Describe(At(-400, 0));
+}
+
+}  // namespace
