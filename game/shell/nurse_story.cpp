@@ -57,6 +57,7 @@ std::string NurseStory::GetWords(const std::string& text, float count) {
 
 void NurseStory::FinishTyping() {
   textAnimBool = false;
+  mv::Log::Debug("NurseStory: the story is typed");
   StartCoroutine("MoveBackE");
   // A flip-book already running plays out its frames.
   CancelInvoke("Nurse_Story");
@@ -75,6 +76,7 @@ mv::Routine NurseStory::SpeechBubble() {
   mv::Tween::Scale(speech.operator->(), {0.8f, 0.8f, 0.8f}, 0.2).Ease(mv::Ease::OutBack);
   co_await mv::Wait(0.21);
   textAnimBool = true;
+  mv::Log::Debug("NurseStory: typing the story (" + std::to_string(strOfTxt.size()) + " characters)");
   InvokeRepeating("Nurse_Story", 0.1, kFaceEvery);
 }
 

@@ -77,6 +77,7 @@ mv::Routine HS_Bandage::BandageAnimation(mv::Ref<mv::GameObject> strip) {
   co_await mv::Wait(0.3);
   BandageBack();
   if (bandaged == kStrips) {
+    mv::Log::Debug("HS_Bandage: the last strip is on; the well-done popup follows");
     Finish(strip->parent(), 0, -130);
     _manager->Invoke("ShowWellDonePopup", 2.0);
     if (Constans::GP_NO != 2) {

@@ -39,26 +39,32 @@ void HS_PopupManager::OpenPopup() {
 }
 
 mv::Routine HS_PopupManager::OpenHeartBlock() {
+  mv::Log::Debug("HS_PopupManager.OpenHeartBlock: asked");
   co_await mv::Wait(2.0);
   overlay::FadeInFadeOut("HS_PopupManager.OpenHeartBlock");
   co_await mv::Wait(0.7);
   heartblock_popup->SetActive(true);
+  mv::Log::Debug("HS_PopupManager.OpenHeartBlock: the popup is open");
 }
 
 mv::Routine HS_PopupManager::OpenHeartAorta() {
+  mv::Log::Debug("HS_PopupManager.OpenHeartAorta: asked");
   co_await mv::Wait(2.0);
   overlay::FadeInFadeOut("HS_PopupManager.OpenHeartAorta");
   co_await mv::Wait(0.7);
   heartAorta_popup->SetActive(true);
+  mv::Log::Debug("HS_PopupManager.OpenHeartAorta: the popup is open");
 }
 
 mv::Routine HS_PopupManager::OpenHeartRepair() {
+  mv::Log::Debug("HS_PopupManager.OpenHeartRepair: asked");
   co_await mv::Wait(1.0);
   overlay::FadeInFadeOut("HS_PopupManager.OpenHeartRepair");
   co_await mv::Wait(0.7);
   heartrepair_1->SetActive(true);
   heartrepair_2->SetActive(true);
   heartrepair_3->SetActive(true);
+  mv::Log::Debug("HS_PopupManager.OpenHeartRepair: the popup is open");
 }
 
 mv::Routine HS_PopupManager::CloseHeartBlockPopup() {

@@ -72,6 +72,7 @@ void SP_Manager::EnableTool(int n) {
   }
   tool = next;
   next->tag = tags::kMoveTool;
+  mv::Log::Debug("SP_Manager.EnableTool(" + std::to_string(n) + "): " + next->name);
 
   if (n != 0) {
     // The used tool leaves its slot. In the angina gameplay the capsule has
