@@ -39,6 +39,7 @@ mv::Routine RewardPopUp::ShowGift() {
 }
 
 void RewardPopUp::GiftClick() {
+  mv::Log::Debug("RewardPopUp.GiftClick");
   overlay::ComponentOf<mv::Button>(gameObject(), "RewardPopUp.GiftClick", "Button").interactable = false;
   if (auto* throb = gameObject().GetComponent<mv::ScaleTween>()) mv::Destroy(throb);
   overlay::ComponentOf<mv::ScaleTween>(*reward_text, "RewardPopUp.GiftClick", "ScaleTween").SetEnabled(true);

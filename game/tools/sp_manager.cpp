@@ -159,6 +159,7 @@ mv::Routine SP_Manager::BringTools() {
 }
 
 void SP_Manager::ChangeScene() {
+  mv::Log::Debug("SP_Manager.ChangeScene");
   _sc->_bgMusic->Stop();
   StartCoroutine("ChangeScene_E");
 }

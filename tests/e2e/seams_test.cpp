@@ -48,6 +48,9 @@ bool Matches(std::string_view pattern, std::string_view text) {
   return text == pattern;
 }
 
+// Which plays end with the gift: the first completions of gameplays 1 to 4.
+enum class Gift { Either, Shown, NotShown };
+
 struct Seam {
   const char* name;
   const char* from;
@@ -56,6 +59,7 @@ struct Seam {
   // Where it is measured: the plays of these gameplays, 0 for the way from
   // the start-up screen to the first patient.
   std::vector<int> gameplays;
+  Gift gift = Gift::Either;
 };
 
 constexpr double kFrame = 1.0 / 60;
@@ -91,6 +95,12 @@ TEST(Seams, EveryScreenToolAndPopupComesOnTimeThroughTheWholeCampaign) {
        "HS_PopupManager.OpenHeartRepair: the popup is open", 1.7, {4}},
       {"the well-done popup after the last bandage strip", "HS_Bandage: the last strip is on*",
        "LevelProgression Completed=Level*", 2.0, {2, 3, 4, 5}},
+      {"the surgery after the preparation's last tool", "SP_Manager.ChangeScene", "Scene loaded: 5_HeartTransplant",
+       1.7, {2, 3, 4, 5}},
+      {"the patients after the done button", "LevelProgression Next=Level*", "Scene loaded: CharacterSelection", 0.7,
+       {1, 2, 3, 4, 5}, Gift::NotShown},
+      {"the patients after the gift is tapped", "RewardPopUp.GiftClick", "Scene loaded: CharacterSelection", 3.7,
+       {1, 2, 3, 4}, Gift::Shown},
   };
   // clang-format on
 
@@ -99,6 +109,8 @@ TEST(Seams, EveryScreenToolAndPopupComesOnTimeThroughTheWholeCampaign) {
   ASSERT_TRUE(run.failure.empty()) << run.failure;
   const std::vector<Autopilot::CampaignPlay> order = Autopilot::CampaignOrder();
   ASSERT_EQ(run.completions, static_cast<int>(order.size()));
+  // Patient 1's angina, then patient 1's gameplays 2 to 4 (play 2 is patient 2's angina).
+  const std::vector<std::size_t> giftPlays{1, 3, 4, 5};
 
   // The timeline cut into plays: each begins with the tap on its patient.
   const std::vector<Moment> moments = Moments(run);
@@ -115,6 +127,8 @@ TEST(Seams, EveryScreenToolAndPopupComesOnTimeThroughTheWholeCampaign) {
     for (std::size_t play = 0; play + 1 < starts.size(); ++play) {
       const int gameplay = play == 0 ? 0 : order[play - 1].gameplay;
       if (std::find(seam.gameplays.begin(), seam.gameplays.end(), gameplay) == seam.gameplays.end()) continue;
+      const bool gift = std::find(giftPlays.begin(), giftPlays.end(), play) != giftPlays.end();
+      if ((seam.gift == Gift::Shown && !gift) || (seam.gift == Gift::NotShown && gift)) continue;
       const std::string where = play == 0 ? std::string("before the first play")
                                           : "play " + std::to_string(play) + " (patient " +
                                                 std::to_string(order[play - 1].patient) + ", gameplay " +
