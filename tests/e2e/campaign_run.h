@@ -12,14 +12,15 @@
 // case to ask plays the campaign and writes the timeline to a file in the
 // build folder named after that ctest run; the others wait for it (a lock)
 // and read it. Run as one process (./test_e2e), the timeline is kept in
-// memory. Either way the campaign is played once per test run.
+// memory. Either way the campaign is played once per test run (and once for
+// all the repeats of a ctest --repeat).
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -118,8 +119,9 @@ inline void Write(const Timeline& t, std::ostream& out) {
   out << "end\n";
 }
 
-// False when the file is not a whole timeline (a run that died while writing).
-inline bool Read(std::istream& in, Timeline& t) {
+// False when the file is not a whole timeline (a run that died while
+// writing, or a file that is not one).
+inline bool ReadLines(std::istream& in, Timeline& t) {
   std::string line;
   while (std::getline(in, line)) {
     const std::vector<std::string> f = Fields(line);
@@ -134,6 +136,15 @@ inline bool Read(std::istream& in, Timeline& t) {
     else return false;
   }
   return false;
+}
+
+inline bool Read(std::istream& in, Timeline& t) {
+  try {
+    return ReadLines(in, t);
+  } catch (const std::exception&) {  // a number that is not one
+    t = Timeline{};
+    return false;
+  }
 }
 
 // The game, played by the autopilot's campaign on a fresh data directory.
@@ -231,8 +242,10 @@ inline Timeline Load() {
   } else {
     t = Recording().Play();
     // Timelines of earlier ctest runs are no longer wanted.
+    std::vector<fs::path> old;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-      if (e.path().extension() == ".timeline") fs::remove(e.path(), ec);
+      if (e.path().extension() == ".timeline") old.push_back(e.path());
+    for (const fs::path& p : old) fs::remove(p, ec);
     const fs::path part = dir / (run + ".part");
     {
       std::ofstream out(part, std::ios::trunc);
