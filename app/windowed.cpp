@@ -12,11 +12,20 @@
 // as one long frame. A reset render device (SDL_RENDER_DEVICE_RESET, or
 // SDL_RENDER_TARGETS_RESET) drops every texture; the next frame makes them
 // again from the pictures.
+//
+// Frames are made no faster than the display shows them: by vsync where it
+// paces the frames, else by sleeping out the rest of each frame (at most 60
+// a second). A frame whose drawing would be the one already on screen (the
+// renderer's Record) is neither drawn nor presented; the window is drawn
+// again when it is exposed, resized, shown or its device reset, and when a
+// screenshot is due. So an idle menu costs the game's frame and little else.
 #include <SDL2/SDL.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -39,7 +48,17 @@
 namespace medivane::app {
 namespace {
 
-constexpr double kFrameCap = 1.0 / 60.0;  // without a working vsync
+constexpr double kFrameCap = 1.0 / 60.0;  // without a working vsync, at the most
+constexpr int kPaceFrames = 120;          // frames measured to see whether vsync paces them
+
+// The shortest time one frame may take on this window's display.
+double FramePeriod(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return std::max(kFrameCap, 1.0 / mode.refresh_rate);
+  return kFrameCap;
+}
 
 // Everything SDL, released in the right order whatever way the loop ends.
 struct Desktop {
@@ -124,6 +143,7 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
   SDL_GetRendererInfo(d.renderer, &info);
   bool capFrames = (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
   mv::Log::Info(std::string("Renderer: ") + (info.name ? info.name : "?") + (capFrames ? "" : ", vsync"));
+  double period = FramePeriod(d.window);
 
   mv::SdlRenderer renderer(d.renderer);
   renderer.sprites().Adopt(prefetch);
@@ -144,7 +164,8 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   int measured = 0;
-  double measuredTime = 0;
+  Uint64 measureFrom = 0;
+  bool redraw = true;  // the window must be drawn whatever the frame holds
 
   while (!quit) {
     if (hooks.beforeEvents) hooks.beforeEvents(renderer);
@@ -162,7 +183,16 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
           switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: resized(); break;
+            case SDL_WINDOWEVENT_MAXIMIZED:
+              resized();
+              redraw = true;
+              break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+              period = FramePeriod(d.window);
+              redraw = true;
+              break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN: redraw = true; break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
               if (!input.replaying()) pointer.Cancel();
               break;
@@ -175,12 +205,14 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
             if (SDL_SetWindowFullscreen(d.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
               mv::Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
             resized();
+            redraw = true;
           }
           break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
           mv::Log::Info("The render device was reset; textures are made again");
           renderer.ResetTextures();
+          redraw = true;
           break;
         default:
           if (!input.replaying()) pointer.Handle(e);
@@ -195,6 +227,8 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
       if (hidden && !input.replaying()) pointer.Cancel();
       // The time away is no part of the next frame.
       last = SDL_GetPerformanceCounter();
+      redraw = true;
+      measured = 0;
     }
     if (input.Finished() || engine.quitRequested()) break;
     if (hidden) continue;
@@ -208,29 +242,40 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
     if (engine.quitRequested()) break;
     if (audio) audio->Update();
 
-    renderer.Draw(engine);
-    if (hooks.afterDraw) hooks.afterDraw(renderer);
-    shots.SaveDue(mv::Time::realtimeSinceStartup(), d.renderer);
-    SDL_RenderPresent(d.renderer);
-    presented = true;
-    if (o.firstFrameExit) {
-      // The start-up benchmark: the first frame is on screen; nothing else counts.
-      std::fflush(nullptr);
-      std::_Exit(0);
-    }
-
-    // A vsync that does not hold the frames back (some virtual displays) is
-    // treated as none.
-    if (!capFrames && measured < 120) {
-      measuredTime += real;
-      if (++measured == 120 && measuredTime / measured < 0.004) {
-        capFrames = true;
-        mv::Log::Info("Vsync does not pace the frames here; capping at 60 per second");
+    // A hook that looks at every frame gets every frame drawn.
+    const bool changed = renderer.Record(engine);
+    const bool shot = shots.Due(mv::Time::realtimeSinceStartup());
+    const bool draw = changed || redraw || shot || !presented || hooks.afterDraw;
+    if (draw) {
+      renderer.Submit();
+      if (hooks.afterDraw) hooks.afterDraw(renderer);
+      shots.SaveDue(mv::Time::realtimeSinceStartup(), d.renderer);
+      SDL_RenderPresent(d.renderer);
+      presented = true;
+      redraw = false;
+      if (o.firstFrameExit) {
+        // The start-up benchmark: the first frame is on screen; nothing else counts.
+        std::fflush(nullptr);
+        std::_Exit(0);
       }
     }
-    if (capFrames) {
+
+    // A vsync that does not hold the frames back (a virtual display, a
+    // software GL) is treated as none: the presented frames of the first
+    // stretch come faster than the display shows them.
+    if (!capFrames && draw && measured < kPaceFrames) {
+      const Uint64 at = SDL_GetPerformanceCounter();
+      if (measured++ == 0) measureFrom = at;
+      if (measured == kPaceFrames &&
+          static_cast<double>(at - measureFrom) / ticks / (kPaceFrames - 1) < 0.8 * period) {
+        capFrames = true;
+        mv::Log::Info("Vsync does not pace the frames here; capping at the display's rate");
+      }
+    }
+    // Without a present that waits, the rest of the frame is slept out.
+    if (capFrames || !draw) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-      if (spent < kFrameCap - 0.001) SDL_Delay(static_cast<Uint32>((kFrameCap - spent) * 1000.0));
+      if (spent < period - 0.0005) SDL_Delay(static_cast<Uint32>(std::ceil((period - spent) * 1000.0)));
     }
   }
   const bool recorded = input.Finish();

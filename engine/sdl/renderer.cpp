@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -73,6 +74,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::ResetTextures() {
+  submitted_ = false;
   sprites_.Clear();
   texts_.Clear();
   if (white_) SDL_DestroyTexture(white_);
@@ -109,9 +111,21 @@ SDL_Texture* SdlRenderer::DotTexture() {
   return dot_;
 }
 
-void SdlRenderer::BeginCanvas() {
+bool SdlRenderer::Frame::operator==(const Frame& o) const {
+  // SDL_Vertex is three pairs of plain numbers with no padding between them.
+  return width == o.width && height == o.height && calls == o.calls && indices == o.indices &&
+         vertices.size() == o.vertices.size() &&
+         (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void SdlRenderer::StartFrame() {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w < 1 || h < 1) w = 1920, h = 1080;
+  frame_.calls.clear();
+  frame_.vertices.clear();
+  frame_.indices.clear();
+  frame_.width = w;
+  frame_.height = h;
   box_ = Letterbox::For(w, h);
   clip_ = SDL_Rect{static_cast<int>(std::lround(box_.offsetX)), static_cast<int>(std::lround(box_.offsetY)),
                    static_cast<int>(std::lround(box_.width)), static_cast<int>(std::lround(box_.height))};
@@ -121,14 +135,119 @@ void SdlRenderer::BeginCanvas() {
   canvasClip_ = clip_;
   maskClip_ = ClipRect::Everything();
   maskClipEmpty_ = false;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderSetClipRect(renderer_, &clip_);
+  // The whole output black (the letterbox bars), then the canvas's clip.
+  EmitClip(nullptr);
+  DrawCall clear;
+  clear.kind = DrawCall::Kind::Clear;
+  frame_.calls.push_back(clear);
+  EmitClip(&clip_);
 }
 
-void SdlRenderer::EndCanvas() { SDL_RenderSetClipRect(renderer_, nullptr); }
+void SdlRenderer::BeginCanvas() { StartFrame(); }
+
+void SdlRenderer::EndCanvas() {
+  EmitClip(nullptr);
+  Submit();
+}
+
+void SdlRenderer::EmitClip(const SDL_Rect* clip) {
+  DrawCall c;
+  c.kind = DrawCall::Kind::Clip;
+  c.noClip = clip == nullptr;
+  if (clip) c.sx = clip->x, c.sy = clip->y, c.sw = clip->w, c.sh = clip->h;
+  frame_.calls.push_back(c);
+}
+
+void SdlRenderer::EmitCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, float angle,
+                           SDL_FPoint centre, SDL_RendererFlip flip) {
+  ++stats_.copies;
+  DrawCall c;
+  c.kind = DrawCall::Kind::Copy;
+  c.texture = tex;
+  c.r = mod.r, c.g = mod.g, c.b = mod.b, c.a = mod.a;
+  c.whole = src == nullptr;
+  if (src) c.sx = src->x, c.sy = src->y, c.sw = src->w, c.sh = src->h;
+  c.x = dst.x, c.y = dst.y, c.w = dst.w, c.h = dst.h;
+  // A copy that is neither turned nor mirrored never takes the turning path.
+  if (!(angle == 0.f && flip == SDL_FLIP_NONE)) {
+    c.angle = angle;
+    c.cx = centre.x;
+    c.cy = centre.y;
+    c.flip = flip;
+  }
+  frame_.calls.push_back(c);
+}
+
+void SdlRenderer::EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int h, SDL_FRect dst, SDL_Color mod) {
+  // Within a pixel of the texture's own size: the texture as it is, on whole
+  // pixels (a stretch by less than a pixel shows nothing but costs a scaled copy).
+  if (std::abs(dst.w - static_cast<float>(w)) < 1.f && std::abs(dst.h - static_cast<float>(h)) < 1.f) {
+    dst.x = std::floor(dst.x + (dst.w - static_cast<float>(w)) * 0.5f + 0.5f);
+    dst.y = std::floor(dst.y + (dst.h - static_cast<float>(h)) * 0.5f + 0.5f);
+    dst.w = static_cast<float>(w);
+    dst.h = static_cast<float>(h);
+  }
+  EmitCopy(tex, src, dst, mod, 0.f, {}, SDL_FLIP_NONE);
+}
+
+void SdlRenderer::EmitGeometry(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, const int* idx,
+                               int indexCount) {
+  if (vertexCount <= 0 || indexCount <= 0) return;
+  DrawCall c;
+  c.kind = DrawCall::Kind::Geometry;
+  c.texture = tex;
+  c.firstVertex = static_cast<int>(frame_.vertices.size());
+  c.vertexCount = vertexCount;
+  c.firstIndex = static_cast<int>(frame_.indices.size());
+  c.indexCount = indexCount;
+  frame_.vertices.insert(frame_.vertices.end(), v, v + vertexCount);
+  frame_.indices.insert(frame_.indices.end(), idx, idx + indexCount);
+  frame_.calls.push_back(c);
+}
+
+void SdlRenderer::Issue(SDL_Renderer* r, const DrawCall& c, const SDL_Vertex* vertices, const int* indices) {
+  switch (c.kind) {
+    case DrawCall::Kind::Clear:
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+      SDL_RenderClear(r);
+      return;
+    case DrawCall::Kind::Clip: {
+      const SDL_Rect clip{c.sx, c.sy, c.sw, c.sh};
+      SDL_RenderSetClipRect(r, c.noClip ? nullptr : &clip);
+      return;
+    }
+    case DrawCall::Kind::Copy: {
+      SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(c.texture, c.a);
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      const SDL_Rect src{c.sx, c.sy, c.sw, c.sh};
+      const SDL_FRect dst{c.x, c.y, c.w, c.h};
+      if (c.angle == 0.f && c.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(r, c.texture, c.whole ? nullptr : &src, &dst);
+      } else {
+        const SDL_FPoint centre{c.cx, c.cy};
+        SDL_RenderCopyExF(r, c.texture, c.whole ? nullptr : &src, &dst, c.angle, &centre, c.flip);
+      }
+      return;
+    }
+    case DrawCall::Kind::Geometry:
+      SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(c.texture, 255);
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      SDL_RenderGeometry(r, c.texture, vertices + c.firstVertex, c.vertexCount, indices + c.firstIndex, c.indexCount);
+      return;
+  }
+}
+
+void SdlRenderer::Submit() {
+  const SDL_Vertex* v = frame_.vertices.data();
+  const int* idx = frame_.indices.data();
+  for (const DrawCall& c : frame_.calls) Issue(renderer_, c, v, idx);
+  shown_ = frame_;
+  submitted_ = true;
+  madeAtSubmit_ = sprites_.rasterisations() + texts_.renders();
+}
 
 namespace {
 // A canvas x or y as a window pixel edge: the pixels whose centres lie inside
@@ -160,15 +279,20 @@ bool SdlRenderer::SetMaskClip(const ClipRect& clip) {
   }
   maskClipEmpty_ = false;
   clip_ = r;
-  SDL_RenderSetClipRect(renderer_, &clip_);
+  EmitClip(&clip_);
   return true;
 }
 
 void SdlRenderer::Draw(Engine& engine) {
+  Record(engine);
+  Submit();
+}
+
+bool SdlRenderer::Record(Engine& engine) {
   if (sprites_.SetScene(engine.sceneLoads()))  // a new scene: the old one's pictures go first
     sprites_.DropAllBut(PlanSprites(engine, box_));
   texts_.SetScene(engine.sceneLoads());
-  BeginCanvas();
+  StartFrame();
   ForEachInDrawOrder(engine, [&](GameObject& g, const Affine2& m, const ClipRect& clip) {
     // Entering or leaving a masked subtree changes the clip; everything else
     // is drawn under the one already set.
@@ -185,7 +309,8 @@ void SdlRenderer::Draw(Engine& engine) {
   });
   // The canvas clip again, as it was before the first masked subtree.
   SetMaskClip(ClipRect::Everything());
-  EndCanvas();
+  EmitClip(nullptr);
+  return !submitted_ || madeAtSubmit_ != sprites_.rasterisations() + texts_.renders() || !(frame_ == shown_);
 }
 
 bool SdlRenderer::Place(const Letterbox& box, const Affine2& m, Vec2 size, Placement& p) {
@@ -228,8 +353,8 @@ bool SdlRenderer::Visible(const Placement& p) const {
 
 // Content fractions [u0,u1] x [v0,v1] of the rectangle (v from the top), showing
 // texture fractions [tu0,tu1] x [tv0,tv1].
-void SdlRenderer::CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1,
-                            float v1, float tu0, float tv0, float tu1, float tv1) {
+void SdlRenderer::CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, SDL_Color tint, float u0, float v0,
+                            float u1, float v1, float tu0, float tv0, float tu1, float tv1) {
   SDL_Rect src{static_cast<int>(std::lround(tu0 * tw)), static_cast<int>(std::lround(tv0 * th)), 0, 0};
   src.w = static_cast<int>(std::lround(tu1 * tw)) - src.x;
   src.h = static_cast<int>(std::lround(tv1 * th)) - src.y;
@@ -240,15 +365,13 @@ void SdlRenderer::CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p
   dst.h = (v1 - v0) * p.h;
   dst.y = p.flipV ? p.cy - (v1 - 0.5f) * p.h : p.cy + (v0 - 0.5f) * p.h;
   if (dst.w <= 0 || dst.h <= 0) return;
-  ++stats_.copies;
   const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
   if (p.angle == 0.f && !p.flipV) {
-    SDL_RenderCopyF(renderer_, tex, whole ? nullptr : &src, &dst);
+    EmitUpright(tex, whole ? nullptr : &src, src.w, src.h, dst, tint);
     return;
   }
   const SDL_FPoint centre{p.cx - dst.x, p.cy - dst.y};
-  SDL_RenderCopyExF(renderer_, tex, whole ? nullptr : &src, &dst, p.angle, &centre,
-                    p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  EmitCopy(tex, whole ? nullptr : &src, dst, tint, p.angle, centre, p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::DrawImage(const Image& image, const Affine2& m) {
@@ -289,9 +412,6 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2& m) {
     if (f > 0.f) DrawRadial(tex, p, image, tint);
     return;
   }
-  SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(tex, tint.a);
-
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   if (image.fillMethod == FillMethod::Horizontal) {
     if (image.fillOrigin == 1)
@@ -310,7 +430,7 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2& m) {
   const bool tiled = mat.textureOffset.x != 0.f || mat.textureOffset.y != 0.f || mat.textureScale.x != 1.f ||
                      mat.textureScale.y != 1.f;
   if (!tiled) {
-    CopyPiece(tex, tw, th, p, u0, v0, u1, v1, u0, v0, u1, v1);
+    CopyPiece(tex, tw, th, p, tint, u0, v0, u1, v1, u0, v0, u1, v1);
     return;
   }
   DrawWrapped(tex, tw, th, p, image, tint, u0, v0, u1, v1);
@@ -328,7 +448,7 @@ void SdlRenderer::DrawWrapped(SDL_Texture* tex, int tw, int th, const Placement&
   if (p.angle == 0.f) {
     SplitWrapped(u0, u1, scaleX, offX, false, [&](float a0, float a1, float ta0, float ta1) {
       SplitWrapped(v0, v1, scaleY, offY, true, [&](float b0, float b1, float tb0, float tb1) {
-        CopySnappedPiece(tex, tw, th, p, a0, b0, a1, b1, ta0, tb0, ta1, tb1);
+        CopySnappedPiece(tex, tw, th, p, tint, a0, b0, a1, b1, ta0, tb0, ta1, tb1);
       });
     });
     return;
@@ -358,18 +478,16 @@ void SdlRenderer::DrawWrapped(SDL_Texture* tex, int tw, int th, const Placement&
     });
   });
   if (indices_.empty()) return;
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
   stats_.copies += static_cast<int>(indices_.size() / 6);
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  EmitGeometry(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+               static_cast<int>(indices_.size()));
 }
 
 // An upright piece with its edges on whole window pixels. Two pieces that
 // meet share the content fraction of their cut bit for bit, so they round it
 // to the same pixel edge.
-void SdlRenderer::CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1,
-                                   float v1, float tu0, float tv0, float tu1, float tv1) {
+void SdlRenderer::CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Placement& p, SDL_Color tint, float u0,
+                                   float v0, float u1, float v1, float tu0, float tv0, float tu1, float tv1) {
   auto edge = [](float window) { return std::floor(window + 0.5f); };
   const float x0 = edge(p.cx + (u0 - 0.5f) * p.w), x1 = edge(p.cx + (u1 - 0.5f) * p.w);
   const float y0 = edge(p.flipV ? p.cy - (v1 - 0.5f) * p.h : p.cy + (v0 - 0.5f) * p.h);
@@ -385,13 +503,9 @@ void SdlRenderer::CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Place
   span(tu0, tu1, tw, src.x, src.w);
   span(tv0, tv1, th, src.y, src.h);
   const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-  ++stats_.copies;
   const bool whole = src.x == 0 && src.y == 0 && src.w == tw && src.h == th;
-  if (!p.flipV) {
-    SDL_RenderCopyF(renderer_, tex, whole ? nullptr : &src, &dst);
-    return;
-  }
-  SDL_RenderCopyExF(renderer_, tex, whole ? nullptr : &src, &dst, 0.0, nullptr, SDL_FLIP_VERTICAL);
+  const SDL_FPoint centre{dst.w * 0.5f, dst.h * 0.5f};
+  EmitCopy(tex, whole ? nullptr : &src, dst, tint, 0.f, centre, p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::DrawRadial(SDL_Texture* tex, const Placement& p, const Image& image, SDL_Color tint) {
@@ -436,11 +550,9 @@ void SdlRenderer::DrawRadial(SDL_Texture* tex, const Placement& p, const Image& 
     indices_.push_back(i);
     indices_.push_back(i + 1);
   }
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
   ++stats_.copies;
-  SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  EmitGeometry(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+               static_cast<int>(indices_.size()));
 }
 
 void SdlRenderer::DrawText(const Text& text, const Affine2& m) {
@@ -469,11 +581,13 @@ void SdlRenderer::DrawText(const Text& text, const Affine2& m) {
     return;
   }
   ++stats_.texts;
-  ++stats_.copies;
-  SDL_SetTextureColorMod(r.texture, ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b));
-  SDL_SetTextureAlphaMod(r.texture, ToByte(text.color.a));
+  const SDL_Color tint{ToByte(text.color.r), ToByte(text.color.g), ToByte(text.color.b), ToByte(text.color.a)};
+  if (p.angle == 0.f && !p.flipV) {
+    EmitUpright(r.texture, nullptr, r.width, r.height, dst, tint);
+    return;
+  }
   const SDL_FPoint centre{p.cx - dst.x, p.cy - dst.y};
-  SDL_RenderCopyExF(renderer_, r.texture, nullptr, &dst, p.angle, &centre, p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  EmitCopy(r.texture, nullptr, dst, tint, p.angle, centre, p.flipV ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 void SdlRenderer::DrawParticles(const ParticleEffect& effect) {
@@ -490,6 +604,10 @@ void SdlRenderer::DrawParticles(const ParticleEffect& effect) {
   }
   if (!tex) tex = DotTexture();
   if (!tex) return;
+  // One batch of triangles for the whole effect: two per particle, turned by
+  // the particle's own angle, tinted through the vertex colours.
+  vertices_.clear();
+  indices_.clear();
   for (const Particle& pt : ps) {
     const float t = pt.life > 0 ? std::clamp(pt.age / pt.life, 0.f, 1.f) : 1.f;
     const float size = (c.sizeStart + (c.sizeEnd - c.sizeStart) * t) * box_.scale;
@@ -501,13 +619,27 @@ void SdlRenderer::DrawParticles(const ParticleEffect& effect) {
     const SDL_FRect dst{w.x - size * 0.5f, w.y - size * 0.5f, size, size};
     if (dst.x + size < clip_.x || dst.x > clip_.x + clip_.w || dst.y + size < clip_.y || dst.y > clip_.y + clip_.h)
       continue;
-    SDL_SetTextureColorMod(tex, ToByte(lerp(c.colorStart.r, c.colorEnd.r)), ToByte(lerp(c.colorStart.g, c.colorEnd.g)),
-                           ToByte(lerp(c.colorStart.b, c.colorEnd.b)));
-    SDL_SetTextureAlphaMod(tex, a);
+    const SDL_Color tint{ToByte(lerp(c.colorStart.r, c.colorEnd.r)), ToByte(lerp(c.colorStart.g, c.colorEnd.g)),
+                         ToByte(lerp(c.colorStart.b, c.colorEnd.b)), a};
     ++stats_.particles;
-    ++stats_.copies;
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -pt.rot, nullptr, SDL_FLIP_NONE);
+    // SDL turns a copy by -rot degrees clockwise on screen: the same turn here.
+    const float turn = -pt.rot * kPi / 180.f;
+    const float cosA = std::cos(turn) * size * 0.5f, sinA = std::sin(turn) * size * 0.5f;
+    const int first = static_cast<int>(vertices_.size());
+    static constexpr float kCorner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& k : kCorner) {
+      SDL_Vertex v;
+      v.position = {w.x + k[0] * cosA - k[1] * sinA, w.y + k[0] * sinA + k[1] * cosA};
+      v.color = tint;
+      v.tex_coord = {(k[0] + 1.f) * 0.5f, (k[1] + 1.f) * 0.5f};
+      vertices_.push_back(v);
+    }
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + k);
   }
+  if (indices_.empty()) return;
+  ++stats_.copies;
+  EmitGeometry(tex, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+               static_cast<int>(indices_.size()));
 }
 
 bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {

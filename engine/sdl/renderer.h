@@ -41,8 +41,21 @@
 // window pixel once, and the pieces on both sides of it use that same pixel
 // edge. A turned picture's pieces are drawn as triangles sharing their
 // corner points exactly, which the rasteriser joins without gaps or overlap.
+//
+// A frame is first written down as a list of draw calls (Record) and then
+// handed to SDL (Submit). The window's loop compares the two steps: a frame
+// whose calls are the ones already on screen, with no texture made since,
+// needs no drawing and no presenting. The list is also what a benchmark
+// replays through a plain SDL loop.
+//
+// Cheap copies for a software renderer: an upright copy whose texture is
+// within a pixel of its drawn size is drawn at the texture's own size on
+// whole pixels (an unscaled blit, no stretch), a copy that is neither turned
+// nor mirrored never goes through the turning path, and a particle effect is
+// one batch of triangles instead of a turned copy per particle.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -67,17 +80,48 @@ class SdlRenderer {
     int images = 0, texts = 0, particles = 0, copies = 0, culled = 0;
   };
 
+  // One call of a frame, as given to SDL.
+  struct DrawCall {
+    enum class Kind : std::uint8_t { Clear, Clip, Copy, Geometry };
+    Kind kind = Kind::Copy;
+    bool whole = true;          // Copy: the whole texture (src unused)
+    bool noClip = false;        // Clip: the clip lifted
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Texture* texture = nullptr;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha mods
+    int sx = 0, sy = 0, sw = 0, sh = 0;               // Copy: source texels; Clip: the rectangle
+    float x = 0, y = 0, w = 0, h = 0;                 // Copy: destination, window pixels
+    float angle = 0, cx = 0, cy = 0;                  // Copy: SDL degrees about (cx, cy) from (x, y)
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry, in the frame's pools
+    bool operator==(const DrawCall&) const = default;
+  };
+
   // Does not own `renderer`.
   explicit SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetRoot = SpriteCache::AssetRoot());
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // One frame of the engine's scenes into the renderer's output (not presented).
+  // One frame of the engine's scenes into the renderer's output (not presented):
+  // Record, then Submit.
   void Draw(Engine& engine);
+  // Writes down the frame's calls without drawing anything. True when they
+  // differ from the last submitted frame's, a texture was made or dropped
+  // since, or the output changed size: only then does drawing show anything new.
+  bool Record(Engine& engine);
+  // Hands the recorded calls to SDL.
+  void Submit();
+  // The calls recorded last, their vertices and indices (Geometry calls).
+  const std::vector<DrawCall>& calls() const { return frame_.calls; }
+  const std::vector<SDL_Vertex>& callVertices() const { return frame_.vertices; }
+  const std::vector<int>& callIndices() const { return frame_.indices; }
+  // Issues one call of a frame (the plain replay a benchmark compares with).
+  static void Issue(SDL_Renderer* renderer, const DrawCall& call, const SDL_Vertex* vertices, const int* indices);
 
   // The pieces of Draw, for drawing by hand (benchmarks, tools): BeginCanvas
-  // clears the output to black and clips to the canvas; EndCanvas lifts the clip.
+  // starts a frame cleared to black and clipped to the canvas; EndCanvas lifts
+  // the clip and submits it.
   void BeginCanvas();
   void EndCanvas();
   void DrawImage(const Image& image, const Affine2& localToWorld);
@@ -104,12 +148,27 @@ class SdlRenderer {
     float angle;      // SDL degrees (clockwise on screen)
     bool flipV;       // mirrored (a negative determinant)
   };
+  struct Frame {
+    std::vector<DrawCall> calls;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    int width = 0, height = 0;  // the output's size
+    bool operator==(const Frame& o) const;
+  };
+  void StartFrame();
+  void EmitCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& dst, SDL_Color mod, float angle,
+                SDL_FPoint centre, SDL_RendererFlip flip);
+  // An upright, unmirrored copy of `src` texels (w x h) at about `dst`, on whole
+  // pixels at the texture's own size when that is within a pixel of it.
+  void EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int h, SDL_FRect dst, SDL_Color mod);
+  void EmitGeometry(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
+  void EmitClip(const SDL_Rect* clip);
   static bool Place(const Letterbox& box, const Affine2& m, Vec2 size, Placement& p);
   bool Visible(const Placement& p) const;
-  void CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1, float v1,
-                 float tu0, float tv0, float tu1, float tv1);
-  void CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Placement& p, float u0, float v0, float u1, float v1,
-                        float tu0, float tv0, float tu1, float tv1);
+  void CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, SDL_Color tint, float u0, float v0, float u1,
+                 float v1, float tu0, float tv0, float tu1, float tv1);
+  void CopySnappedPiece(SDL_Texture* tex, int tw, int th, const Placement& p, SDL_Color tint, float u0, float v0,
+                        float u1, float v1, float tu0, float tv0, float tu1, float tv1);
   void DrawWrapped(SDL_Texture* tex, int tw, int th, const Placement& p, const Image& image, SDL_Color tint, float u0,
                    float v0, float u1, float v1);
   // Sets the clip for the next objects; false when nothing can show under it.
@@ -131,6 +190,10 @@ class SdlRenderer {
   SDL_Texture* dot_ = nullptr;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  Frame frame_;                  // being recorded, or recorded last
+  Frame shown_;                  // submitted last
+  bool submitted_ = false;
+  std::uint64_t madeAtSubmit_ = 0;  // textures made and dropped by then
 };
 
 // Saves what the renderer's output holds now as a PNG; the file's folder is

@@ -3,6 +3,7 @@
 // scrolling, letterboxing, text and particles.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,68 @@ TEST_F(Renderer, SteadyFramesMakeNoTexturesAndAResetMakesThemAgain) {
   Draw();
   EXPECT_GT(renderer_->sprites().rasterisations(), made);
   EXPECT_TRUE(Near(At(-50, 50), kRed)) << Describe(At(-50, 50));
+}
+
+
+// ---- frames already on screen ---------------------------------------------------
+
+TEST_F(Renderer, AFrameIsNewOnlyWhenWhatItDrawsChanged) {
+  auto* pic = Picture("t/red", {-200, 0}, {300, 300});
+  auto* label = scene().CreateObject("label");
+  label->transform.SetSize({600, 100});
+  auto* text = label->AddComponent<mv::Text>("Hello");
+  Draw();
+  EXPECT_FALSE(renderer_->Record(engine())) << "the same frame again";
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"moved", [&] { pic->transform.SetLocalPosition({-190, 0, 0}); }},
+      {"turned", [&] { pic->transform.SetLocalRotation(10); }},
+      {"tinted", [&] { pic->GetComponent<mv::Image>()->color = Color{0, 1, 0, 1}; }},
+      {"faded", [&] { pic->GetComponent<mv::Image>()->color = Color{0, 1, 0, 0.5f}; }},
+      {"another string", [&] { text->text = "World"; }},
+      {"hidden", [&] { pic->SetActive(false); }},
+  };
+  for (const Change& c : changes) {
+    c.make();
+    EXPECT_TRUE(renderer_->Record(engine())) << c.name;
+    renderer_->Submit();
+    EXPECT_FALSE(renderer_->Record(engine())) << c.name << ", then nothing more";
+  }
+  // Recorded but not submitted: still new.
+  pic->SetActive(true);
+  pic->GetComponent<mv::Image>()->color = Color{1, 1, 1, 1};
+  EXPECT_TRUE(renderer_->Record(engine()));
+  EXPECT_TRUE(renderer_->Record(engine())) << "what is on screen is still the frame before";
+  renderer_->Submit();
+  renderer_->ResetTextures();
+  EXPECT_TRUE(renderer_->Record(engine())) << "after a device reset everything is drawn again";
+  renderer_->Submit();
+  EXPECT_TRUE(Near(At(-190, 0), kRed)) << Describe(At(-190, 0));
+  UseTarget(480, 216);
+  EXPECT_TRUE(renderer_->Record(engine())) << "another output";
+}
+
+TEST_F(Renderer, ARecordedFrameReplayedCallByCallDrawsTheSamePixels) {
+  Picture("t/quarters", {0, 0}, {400, 400});
+  auto* turned = Picture("t/red", {500, 100}, {200, 120});
+  turned->transform.SetLocalRotation(30);
+  auto* fill = Picture("t/white", {-500, -200}, {300, 300});
+  fill->GetComponent<mv::Image>()->fillMethod = FillMethod::Radial360;
+  fill->GetComponent<mv::Image>()->SetFillAmount(0.6f);
+  scene().CreateObject("label")->AddComponent<mv::Text>("Hello");
+  for (int i = 0; i < 30; ++i) Draw();
+  ASSERT_FALSE(renderer_->calls().empty());
+  std::vector<Uint32> ours(384 * 216), replayed(384 * 216);
+  SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, ours.data(), 384 * 4);
+  SDL_SetRenderDrawColor(target_->renderer(), 200, 0, 200, 255);
+  SDL_RenderClear(target_->renderer());
+  for (const auto& call : renderer_->calls())
+    mv::SdlRenderer::Issue(target_->renderer(), call, renderer_->callVertices().data(), renderer_->callIndices().data());
+  SDL_RenderReadPixels(target_->renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, replayed.data(), 384 * 4);
+  EXPECT_EQ(ours, replayed);
 }
 
 }  // namespace
