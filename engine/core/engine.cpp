@@ -81,8 +81,20 @@ Engine& Engine::Get() {
 bool Engine::Exists() { return g_engine != nullptr; }
 
 PreferenceStore& Engine::prefs() {
-  if (!prefs_) prefs_ = std::make_unique<PreferenceStore>(dataDir_);
+  if (!prefs_) {
+    prefs_ = std::make_unique<PreferenceStore>(dataDir_);
+    if (savesDeferred_) prefs_->BeginDeferring();
+  }
   return *prefs_;
+}
+
+void Engine::DeferSaves(bool on) {
+  savesDeferred_ = on;
+  if (!prefs_) return;
+  if (on)
+    prefs_->BeginDeferring();
+  else
+    prefs_->EndDeferring();
 }
 
 void Engine::ReportCallbackError(const Behaviour* script, std::string_view op, const std::exception& e) {
@@ -119,7 +131,12 @@ bool Engine::LoadSceneNow(std::string_view name) {
     Log::Error("LoadScene: there is no scene named '" + std::string(name) + "'; staying in '" + active_->name() + "'");
     return false;
   }
+  // Outside a frame (the start-up scene) what the new scene's scripts store
+  // on their way in is one save too.
+  const bool batch = !savesDeferred_;
+  if (batch) DeferSaves(true);
   DoSceneLoad(std::string(name));
+  if (batch) DeferSaves(false);
   return true;
 }
 
@@ -431,6 +448,7 @@ std::size_t Engine::behaviourCount() const { return behaviours_.size() - deadBeh
 
 void Engine::Frame(double dt) {
   inFrame_ = true;
+  DeferSaves(true);
   if (!(dt >= 0)) dt = 0;
   if (dt > config_.maxDeltaTime) dt = config_.maxDeltaTime;
   auto& d = Time::d_;
@@ -463,6 +481,7 @@ void Engine::Frame(double dt) {
   FlushDestroyed();
   if (!pendingScene_.empty()) DoSceneLoad(std::string(pendingScene_));
   CompactBehaviours();
+  DeferSaves(false);  // what the frame's scripts stored: one save
   for (auto& s : systems_) s->Render();
   inFrame_ = false;
 }
@@ -476,11 +495,12 @@ void Engine::RunFor(double seconds, double dt) {
 
 void Engine::ApplicationPause(bool paused) {
   platformPaused_ = paused;
-  if (!holds_.empty()) {
+  if (!holds_.empty())
     Log::Debug(std::string("The app ") + (paused ? "went away" : "came back") + " while the game is held");
-    return;
-  }
-  SendApplicationPause(paused);
+  else
+    SendApplicationPause(paused);
+  // An app that went away may never come back.
+  if (paused && prefs_) prefs_->Flush();
 }
 
 void Engine::HoldGame(const void* holder) {
@@ -514,6 +534,7 @@ void Engine::Quit() {
     if (b && b->awake_ && b->isActiveAndEnabled()) scripts.emplace_back(b);
   for (auto& r : scripts)
     if (Behaviour* b = r.get()) SafeCall(b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+  if (prefs_) prefs_->Flush();  // leaving the game loses nothing
 }
 
 // ---- shorthands -------------------------------------------------------------------

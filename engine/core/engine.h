@@ -4,7 +4,8 @@
 // Each frame runs, in this order: input events; fixed steps of 0.02 s of game
 // time (fixed updates, then the trigger pass); pending starts, then update;
 // due delayed and repeating calls; due step sequences; tweens and faders;
-// deferred destruction; a pending scene load; render.
+// deferred destruction; a pending scene load; one save of the preferences the
+// frame changed; render.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -147,7 +148,8 @@ class Engine {
 
   // Application events. The platform reports the app going away and coming
   // back (a phone's pause, a window's focus); scripts hear each report as
-  // OnApplicationPause, unless the game is held.
+  // OnApplicationPause, unless the game is held. Going away saves the
+  // preferences at once (held or not, in a frame or not).
   void ApplicationPause(bool paused);
   // Something of the app's own covers the game as another app would (a
   // full-screen ad): while any holder holds it, game time and unscaled time
@@ -160,7 +162,7 @@ class Engine {
   void HoldGame(const void* holder);
   void ReleaseGame(const void* holder);
   bool gameHeld() const { return !holds_.empty(); }
-  void Quit();                             // runs the quit callbacks once
+  void Quit();                             // runs the quit callbacks once, then saves the preferences
   bool quitRequested() const { return quitRequested_; }
 
   // Services.
@@ -240,6 +242,10 @@ class Engine {
   bool platformPaused_ = false;      // the platform's last report
   void SendApplicationPause(bool paused);
   bool inFrame_ = false;
+  // A frame (or a scene loaded outside one) is running: the preferences keep
+  // its changes in memory and save them once at its end.
+  void DeferSaves(bool on);
+  bool savesDeferred_ = false;
 };
 
 // Script-side shorthands over the running engine.

@@ -493,7 +493,7 @@ bool PreferenceStore::Store(const std::string& key, Value value) {
   } else {
     // The same value again writes nothing (the start-up script stores the
     // first patient's unlock at every launch), unless an earlier save is
-    // still owed to the disk.
+    // still owed to the disk: then it is the retry.
     if (it->second == value && !unsaved_) return true;
     before = std::move(it->second);
     it->second = std::move(value);
@@ -519,6 +519,9 @@ bool PreferenceStore::Store(const std::string& key, Value value) {
     return false;
   }
   unsaved_ = true;
+  changed_ = true;
+  if (deferring_) return true;
+  changed_ = false;
   return Write(text);
 }
 
@@ -543,7 +546,8 @@ bool PreferenceStore::HasKey(const std::string& key) const { return values_.coun
 bool PreferenceStore::DeleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return false;
   unsaved_ = true;
-  return Save();
+  changed_ = true;
+  return deferring_ || Save();
 }
 
 std::vector<std::string> PreferenceStore::Keys() const {
@@ -557,7 +561,16 @@ const std::filesystem::path& PreferenceStore::File() const { return file_; }
 
 bool PreferenceStore::Flush() { return !unsaved_ || Save(); }
 
+// A frame's end: one save for everything the frame changed. A failed save is
+// not tried again every frame, only with the next change (or a Flush()).
+bool PreferenceStore::EndDeferring() {
+  deferring_ = false;
+  if (!changed_) return !unsaved_;
+  return Save();
+}
+
 bool PreferenceStore::Save() {
+  changed_ = false;
   std::string text;
   return Encode(text) && Write(text);
 }
@@ -596,6 +609,7 @@ bool PreferenceStore::Write(const std::string& text) {
   }
   encodedBytes_ = text.size();
   unsaved_ = false;
+  ++saves_;
   if (!SyncDirectory(dir_, err)) {
     SaveFailed(file_.string() + " was replaced but the directory could not be synced: " + ErrnoText(err));
     return false;

@@ -4,10 +4,13 @@
 //
 //   {"format": 1, "values": {"music_volume": 80, "player_name": "Ada"}}
 //
-// Reads come from an in-memory map. Every change is written through to disk
-// before the call returns, by writing a temporary file next to prefs.json,
-// syncing it, and renaming it over the old one, so a crash or power cut leaves
-// either the old or the new file, never a torn one.
+// Reads come from an in-memory map. A save writes a temporary file next to
+// prefs.json, syncs it, and renames it over the old one, so a crash or power
+// cut leaves either the old or the new file, never a torn one. Outside the
+// engine's frame every change is saved before the call returns; while a frame
+// runs (see BeginDeferring) changes are kept in memory and the frame's end
+// saves them all at once, so a burst of changes costs one save. A change that
+// leaves the value as it was saves nothing.
 //
 // A file that cannot be read or understood is renamed aside to
 // prefs.json.damaged-<UTC time> with its bytes intact, and the store starts
@@ -21,9 +24,10 @@
 // refused with a logged error and changes nothing.
 //
 // A failed save (a read-only, full or missing disk) keeps the change in
-// memory, says once that progress cannot be saved, and the next change, a
-// Flush() or the store's end writes everything again; one line tells when
-// saving works again. Nothing is written outside the data directory.
+// memory, says once that progress cannot be saved, and the next save (of the
+// next change, or the next frame with a change), a Flush() or the store's end
+// writes everything again; one line tells when saving works again. Nothing is
+// written outside the data directory.
 //
 // One store per directory per process; the store is not thread-safe.
 #include <cstddef>
@@ -51,26 +55,43 @@ class PreferenceStore {
   int GetInt(const std::string& key, int def = 0) const;
   std::string GetString(const std::string& key, const std::string& def = "") const;
 
-  // False when the key or value is refused (nothing changes) or when the file
-  // could not be written (the new value is kept in memory so the game goes on,
-  // and the next successful write saves it). Both cases log an error.
+  // False when the key or value is refused (nothing changes, an error is
+  // logged). Saving at once (outside a frame): also false when the file could
+  // not be written; the new value is kept in memory so the game goes on, the
+  // next successful save writes it, and the failure is logged once. While
+  // saves are deferred a change is only accepted, so true; a save that fails
+  // at the frame's end is logged the same way, once.
   bool SetInt(const std::string& key, int value);
   bool SetString(const std::string& key, const std::string& value);
 
   bool HasKey(const std::string& key) const;
-  // True when the key existed and its removal reached disk. A missing key
-  // returns false without touching the file; a failed write returns false
-  // with an error (the key stays removed in memory).
+  // True when the key existed and its removal was saved (or, while saves are
+  // deferred, accepted). A missing key returns false without touching the
+  // file; a failed save returns false with an error (the key stays removed in
+  // memory).
   bool DeleteKey(const std::string& key);
   // All keys in byte order.
   std::vector<std::string> Keys() const;
   const std::filesystem::path& File() const;
 
-  // Writes what a failed save left only in memory. True when the file holds
+  // Writes what is only in memory (a deferred change, or what a failed save
+  // left), at once, also while saves are deferred. True when the file holds
   // everything (also when there was nothing to write).
   bool Flush();
   // True while a change has not reached the file.
   bool Unsaved() const { return unsaved_; }
+
+  // The engine defers saves while its frame runs: from BeginDeferring() on, a
+  // change is kept in memory and marks the store unsaved; EndDeferring() saves
+  // once if anything changed since the last save and goes back to saving every
+  // change at once. It returns true when the file holds everything. Beginning
+  // twice is beginning once, so a frame cut short is closed by the next one.
+  void BeginDeferring() { deferring_ = true; }
+  bool EndDeferring();
+  bool Deferring() const { return deferring_; }
+  // How many times this store has replaced prefs.json (each save syncs the new
+  // file and the folder).
+  std::size_t saves() const { return saves_; }
 
   // The keys that always have room (replacing any named before), for the whole
   // process: they count against neither the key limit nor all but the last
@@ -117,6 +138,9 @@ class PreferenceStore {
   std::string keepOriginal_;
   std::size_t encodedBytes_ = 0;  // the size of the file the store last wrote or loaded
   bool unsaved_ = false;          // a change has not reached the file
+  bool changed_ = false;          // a change since the last save (or attempt), for the deferred save
+  bool deferring_ = false;        // changes wait for EndDeferring()
+  std::size_t saves_ = 0;         // files written
   bool failing_ = false;          // a failed save was reported and none has worked since
 };
 

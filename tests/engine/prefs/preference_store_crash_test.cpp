@@ -1,5 +1,6 @@
 // Kills a writing process at many different moments and checks that the file
-// it leaves behind always holds a state the writer actually passed through.
+// it leaves behind always holds a state the writer actually passed through;
+// for a writer whose changes are saved a frame at a time, a frame's end.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -86,8 +87,10 @@ long WritesReflected(const PreferenceStore& store) {
 // In the child: open the store, tell the parent, then make `count` writes
 // (or as many as it gets through before it is killed). With a file size limit,
 // the write that would pass it dies of SIGXFSZ halfway through the temporary
-// file.
-[[noreturn]] void RunWriter(const fs::path& dir, long from, long count, rlim_t sizeLimit, int readyFd) {
+// file. A framed writer makes its writes as the game's frames do, one step
+// (five writes) a frame, saved once at the frame's end.
+[[noreturn]] void RunWriter(const fs::path& dir, long from, long count, rlim_t sizeLimit, int readyFd,
+                            bool framed = false) {
   ::prctl(PR_SET_DUMPABLE, 0);  // no core files from the deliberate deaths
   PreferenceStore store(dir);
   if (sizeLimit > 0) {
@@ -97,8 +100,11 @@ long WritesReflected(const PreferenceStore& store) {
   const char ready = 'r';
   if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
   ::close(readyFd);
-  for (long w = from + 1; w <= from + count; ++w)
+  for (long w = from + 1; w <= from + count; ++w) {
+    if (framed && (w - from - 1) % kSlots == 0) store.BeginDeferring();
     if (!ApplyWrite(store, w)) ::_exit(3);
+    if (framed && (w - from) % kSlots == 0 && !store.EndDeferring()) ::_exit(3);
+  }
   ::_exit(0);
 }
 
@@ -119,6 +125,7 @@ TEST(PreferenceStoreCrashTest, KilledWriterAlwaysLeavesAConsistentFile) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round) + " after " + std::to_string(writes) + " writes");
     const bool limited = round % 4 == 3;
+    const bool framed = (round / 2) % 2 == 1;
     const rlim_t limit = limited ? kLimits[(round / 4) % std::size(kLimits)] : 0;
     const std::string fileBefore = ReadBytes(dir / "prefs.json");
     int ready[2];
@@ -128,7 +135,7 @@ TEST(PreferenceStoreCrashTest, KilledWriterAlwaysLeavesAConsistentFile) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(ready[0]);
-      RunWriter(dir, writes, kUntilKilled, limit, ready[1]);
+      RunWriter(dir, writes, kUntilKilled, limit, ready[1], framed);
     }
     ::close(ready[1]);
     char byte = 0;
@@ -175,6 +182,9 @@ TEST(PreferenceStoreCrashTest, KilledWriterAlwaysLeavesAConsistentFile) {
     const long now = WritesReflected(store);
     ASSERT_GE(now, 0) << "the file holds a state the writer never passed through";
     ASSERT_GE(now, writes) << "a completed write was lost";
+    if (framed) {
+      EXPECT_EQ((now - writes) % kSlots, 0) << "a framed writer left part of a frame in the file";
+    }
     writes = now;
   }
 

@@ -187,13 +187,18 @@ TEST_F(PreferenceStoreTest, StoringTheValueAKeyAlreadyHoldsWritesNothing) {
   const fs::path file = data_ / "prefs.json";
   struct stat before {};
   ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  EXPECT_EQ(store.saves(), 2u);
   EXPECT_TRUE(store.SetInt("char_unlock_1", 1));
   EXPECT_TRUE(store.SetString("ownads", "quit"));
+  EXPECT_FALSE(store.DeleteKey("never_set"));
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(store.saves(), 2u);
   struct stat same {};
   ASSERT_EQ(::stat(file.c_str(), &same), 0);
   EXPECT_EQ(same.st_ino, before.st_ino) << "an unchanged value replaced the file";
   // A changed value is written (a save replaces the file by a new one).
   EXPECT_TRUE(store.SetInt("char_unlock_1", 0));
+  EXPECT_EQ(store.saves(), 3u);
   struct stat changed {};
   ASSERT_EQ(::stat(file.c_str(), &changed), 0);
   EXPECT_NE(changed.st_ino, before.st_ino);
