@@ -17,6 +17,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kMaxPixels = 65536.f;  // anything bigger is a broken transform
+constexpr int kScaledMinPixels = 96 * 96;  // smaller copies stretch cheaply enough
+constexpr std::uint64_t kScaledKeepFrames = 60;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -66,15 +68,21 @@ void SplitWrapped(float c0, float c1, float scale, float offset, bool upward, Fn
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetRoot)
-    : renderer_(renderer), sprites_(renderer, std::move(assetRoot)), texts_(renderer) {}
+    : renderer_(renderer), sprites_(renderer, std::move(assetRoot)), texts_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+              (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
+  DropScaled();
   if (white_) SDL_DestroyTexture(white_);
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
 void SdlRenderer::ResetTextures() {
   submitted_ = false;
+  DropScaled();
   sprites_.Clear();
   texts_.Clear();
   if (white_) SDL_DestroyTexture(white_);
@@ -126,6 +134,19 @@ void SdlRenderer::StartFrame() {
   frame_.indices.clear();
   frame_.width = w;
   frame_.height = h;
+  ++frameNo_;
+  // Any texture made since the last frame: one of the sources may be a new
+  // picture under an old texture's address, so every copy is made again (here,
+  // never halfway through a frame whose calls already name them).
+  if (const std::uint64_t made = sprites_.rasterisations() + texts_.renders(); made != madeAtScaled_) {
+    DropScaled();
+    madeAtScaled_ = made;
+  }
+  std::erase_if(scaled_, [&](const ScaledCopy& c) {
+    if (c.lastUsed + kScaledKeepFrames >= frameNo_) return false;
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    return true;
+  });
   box_ = Letterbox::For(w, h);
   clip_ = SDL_Rect{static_cast<int>(std::lround(box_.offsetX)), static_cast<int>(std::lround(box_.offsetY)),
                    static_cast<int>(std::lround(box_.width)), static_cast<int>(std::lround(box_.height))};
@@ -178,7 +199,75 @@ void SdlRenderer::EmitCopy(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRec
   frame_.calls.push_back(c);
 }
 
+void SdlRenderer::DropScaled() {
+  for (ScaledCopy& c : scaled_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+  scaled_.clear();
+}
+
+SDL_Texture* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h, bool& opaque) {
+  const SDL_Rect s = src ? *src : SDL_Rect{0, 0, 0, 0};
+  ScaledCopy* c = nullptr;
+  for (ScaledCopy& k : scaled_)
+    if (k.from == tex && k.sx == s.x && k.sy == s.y && k.sw == s.w && k.sh == s.h && k.w == w && k.h == h) c = &k;
+  if (!c) {
+    scaled_.push_back(ScaledCopy{tex, s.x, s.y, s.w, s.h, w, h, nullptr, false, frameNo_, frameNo_});
+    return nullptr;
+  }
+  const bool steady = c->lastUsed + 1 >= frameNo_;
+  c->lastUsed = frameNo_;
+  if (c->texture || !steady || c->firstAsked == frameNo_) {
+    opaque = c->opaque;
+    return c->texture;
+  }
+  // Asked for two frames running: made now, the source stretched into it as it is.
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+  bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
+  std::vector<Uint32> px;
+  if (ok) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    ok = SDL_RenderCopy(renderer_, tex, src, nullptr) == 0;
+    px.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    ok = ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, before);
+  if (!ok) {
+    SDL_DestroyTexture(out);
+    return nullptr;
+  }
+  c->opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xffu; });
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
+  c->texture = out;
+  opaque = c->opaque;
+  return out;
+}
+
 void SdlRenderer::EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int h, SDL_FRect dst, SDL_Color mod) {
+  // A software renderer stretches a big copy slowly, every frame: drawn
+  // steadily, it gets a texture of the size it is drawn at.
+  if (software_ && !(std::abs(dst.w - static_cast<float>(w)) < 1.f && std::abs(dst.h - static_cast<float>(h)) < 1.f)) {
+    const float x0 = std::floor(dst.x + 0.5f), y0 = std::floor(dst.y + 0.5f);
+    const int dw = static_cast<int>(std::floor(dst.x + dst.w + 0.5f) - x0);
+    const int dh = static_cast<int>(std::floor(dst.y + dst.h + 0.5f) - y0);
+    bool opaque = false;
+    if (dw > 0 && dh > 0 && dw * dh >= kScaledMinPixels && dw <= SpriteCache::kMaxSide && dh <= SpriteCache::kMaxSide) {
+      if (SDL_Texture* scaled = Scaled(tex, src, dw, dh, opaque)) {
+        EmitCopy(scaled, nullptr, SDL_FRect{x0, y0, static_cast<float>(dw), static_cast<float>(dh)}, mod, 0.f, {},
+                 SDL_FLIP_NONE);
+        if (opaque && mod.a == 255) frame_.calls.back().blend = SDL_BLENDMODE_NONE;
+        return;
+      }
+    }
+  }
   // Within a pixel of the texture's own size: the texture as it is, on whole
   // pixels (a stretch by less than a pixel shows nothing but costs a scaled copy).
   if (std::abs(dst.w - static_cast<float>(w)) < 1.f && std::abs(dst.h - static_cast<float>(h)) < 1.f) {

@@ -52,7 +52,11 @@
 // within a pixel of its drawn size is drawn at the texture's own size on
 // whole pixels (an unscaled blit, no stretch), a copy that is neither turned
 // nor mirrored never goes through the turning path, and a particle effect is
-// one batch of triangles instead of a turned copy per particle.
+// one batch of triangles instead of a turned copy per particle. On a
+// software renderer a big upright picture drawn steadily at a size other
+// than its texture's gets a copy made once at the drawn size (kept while it
+// is drawn, dropped when textures are made or reset); one without a pixel
+// that shows through is then copied without blending.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -163,6 +167,10 @@ class SdlRenderer {
   void EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int h, SDL_FRect dst, SDL_Color mod);
   void EmitGeometry(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
   void EmitClip(const SDL_Rect* clip);
+  // The texture at exactly w x h made from `src` of `tex`, or null while there
+  // is none; `opaque` tells whether every pixel of it is solid.
+  SDL_Texture* Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h, bool& opaque);
+  void DropScaled();
   static bool Place(const Letterbox& box, const Affine2& m, Vec2 size, Placement& p);
   bool Visible(const Placement& p) const;
   void CopyPiece(SDL_Texture* tex, int tw, int th, const Placement& p, SDL_Color tint, float u0, float v0, float u1,
@@ -193,6 +201,17 @@ class SdlRenderer {
   Frame frame_;                  // being recorded, or recorded last
   Frame shown_;                  // submitted last
   bool submitted_ = false;
+  bool software_ = false;        // SDL's software renderer: scaling copies cost
+  struct ScaledCopy {
+    SDL_Texture* from;
+    int sx, sy, sw, sh, w, h;
+    SDL_Texture* texture;  // null until the size has held for a frame
+    bool opaque;
+    std::uint64_t firstAsked, lastUsed;
+  };
+  std::vector<ScaledCopy> scaled_;
+  std::uint64_t frameNo_ = 0;
+  std::uint64_t madeAtScaled_ = 0;  // textures made by the time the copies were checked
   std::uint64_t madeAtSubmit_ = 0;  // textures made and dropped by then
 };
 
