@@ -28,6 +28,10 @@ class ObjectRegistry {
     return h.generation != 0 && h.index < g.size() && g[h.index] == h.generation;
   }
   static std::size_t LiveCount();
+  // Every slot's current generation (Alive compares a handle's with it). It
+  // only ever grows, so the index of any handle ever given out is in range: a
+  // loop over many handles takes the table once and reads it by index.
+  static const std::vector<std::uint32_t>& GenerationTable() { return Generations(); }
 
  private:
   // Inline, so that the per-frame loops that ask Alive of every routine and

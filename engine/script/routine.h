@@ -21,7 +21,8 @@
 
 namespace mv {
 
-enum class WaitKind : std::uint8_t { None, GameTime, Realtime, NextFrame };
+// Ended: the outermost routine has run to its end (or failed).
+enum class WaitKind : std::uint8_t { None, GameTime, Realtime, NextFrame, Ended };
 
 // What the outermost routine waits for, shared by all its nested frames.
 struct RoutineState {
@@ -52,6 +53,8 @@ class Routine {
         --h.promise().state->depth;
         return cont;
       }
+      // The outermost one: whoever resumed it reads this instead of asking done().
+      h.promise().own.kind = WaitKind::Ended;
       return std::noop_coroutine();
     }
     void await_resume() const noexcept {}
@@ -106,6 +109,9 @@ class Routine {
     if (h_ && h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
   }
   const RoutineState& state() const { return *h_.promise().state; }
+  // What the routine waits for when it is the outermost one (as every routine
+  // its runner holds is): the same as state(), one load less.
+  const RoutineState& outer() const { return h_.promise().own; }
 
   // co_await of a nested routine: it runs with the parent's state and hands
   // control back to the parent when it ends.

@@ -84,20 +84,42 @@ void RoutineRunner::WaitQueue::PushOutOfOrder(const Waiting& w) {
   std::push_heap(heap_.begin(), heap_.end(), Later{});
 }
 
-void RoutineRunner::WaitQueue::TakeDue(double now, std::vector<Waiting>& out) {
-  std::size_t end = head_;
-  while (end < run_.size() && run_[end].target <= now) ++end;
-  if (end != head_) {
-    out.insert(out.end(), run_.begin() + static_cast<std::ptrdiff_t>(head_), run_.begin() + static_cast<std::ptrdiff_t>(end));
-    head_ = end;
-    if (head_ == run_.size()) {
-      run_.clear();
-      head_ = 0;
-    } else if (head_ >= 256 && head_ * 2 >= run_.size()) {
-      run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(head_));
-      head_ = 0;
-    }
+void RoutineRunner::WaitQueue::Grow(std::size_t atLeast) {
+  std::size_t n = std::max<std::size_t>(ring_.size(), 16);
+  while (n < atLeast) n *= 2;
+  if (n == ring_.size()) return;
+  // Positions keep their numbers: only where they sit in the ring changes.
+  std::vector<Waiting> bigger(n);
+  for (std::uint64_t i = head_; i != tail_; ++i) bigger[static_cast<std::size_t>(i) & (n - 1)] = At(i);
+  ring_.swap(bigger);
+}
+
+void RoutineRunner::WaitQueue::Consumed() {
+  if (head_ == tail_) {
+    breaks_.clear();
+    breakHead_ = 0;
+    return;
   }
+  // Breaks at or before the front no longer matter.
+  while (breakHead_ < breaks_.size() && breaks_[breakHead_] <= head_) ++breakHead_;
+  if (breakHead_ == breaks_.size()) {
+    breaks_.clear();
+    breakHead_ = 0;
+  } else if (breakHead_ >= 64 && breakHead_ * 2 >= breaks_.size()) {
+    breaks_.erase(breaks_.begin(), breaks_.begin() + static_cast<std::ptrdiff_t>(breakHead_));
+    breakHead_ = 0;
+  }
+}
+
+bool RoutineRunner::WaitQueue::DueRunInStartOrder(double now) const {
+  // Targets rise along the run: the first break that matters is due only if
+  // its entry is.
+  return breakHead_ == breaks_.size() || At(breaks_[breakHead_]).target > now;
+}
+
+void RoutineRunner::WaitQueue::TakeDue(double now, std::vector<Waiting>& out) {
+  while (head_ != tail_ && At(head_).target <= now) out.push_back(At(head_++));
+  Consumed();
   while (!heap_.empty() && heap_.front().target <= now) {
     std::pop_heap(heap_.begin(), heap_.end(), Later{});
     out.push_back(heap_.back());
@@ -106,15 +128,22 @@ void RoutineRunner::WaitQueue::TakeDue(double now, std::vector<Waiting>& out) {
 }
 
 void RoutineRunner::WaitQueue::Reserve(std::size_t n) {
-  run_.reserve(n);
+  Grow(n + 1);
+  breaks_.reserve(n);
   heap_.reserve(n);
 }
 
 template <class Stale>
 void RoutineRunner::WaitQueue::DropIf(Stale stale) {
-  run_.erase(run_.begin(), run_.begin() + static_cast<std::ptrdiff_t>(head_));
-  head_ = 0;
-  std::erase_if(run_, stale);
+  // In place and in order: an entry only ever moves towards the front.
+  std::uint64_t out = head_;
+  for (std::uint64_t i = head_; i != tail_; ++i)
+    if (!stale(At(i))) At(out++) = At(i);
+  tail_ = out;
+  breaks_.clear();
+  breakHead_ = 0;
+  for (std::uint64_t i = head_ + 1; i < tail_; ++i)
+    if (At(i).seq < At(i - 1).seq) breaks_.push_back(i);
   std::erase_if(heap_, stale);
   std::make_heap(heap_.begin(), heap_.end(), Later{});
 }
@@ -122,17 +151,19 @@ void RoutineRunner::WaitQueue::DropIf(Stale stale) {
 RoutineRunner::~RoutineRunner() {
   // Frames may stop or start routines as their locals go: nothing runs now.
   ++depth_;
-  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].routine.Reset();
+  for (std::size_t i = 0; i < hot_.size(); ++i) hot_[i].routine.Reset();
 }
 
 void RoutineRunner::Reserve(std::size_t n) {
+  hot_.reserve(n);
   slots_.reserve(n);
-  cold_.reserve(n);
   free_.reserve(n);
   stopped_.reserve(n);
   started_.reserve(n);
   nextFrame_.reserve(n);
   due_.reserve(n);
+  // A run being resumed in place must not move under it.
+  if (depth_ > 0) return;
   game_.Reserve(n);
   real_.Reserve(n);
 }
@@ -143,11 +174,11 @@ std::uint32_t RoutineRunner::Acquire() {
     free_.pop_back();
     return slot;
   }
-  const auto slot = static_cast<std::uint32_t>(slots_.size());
+  const auto slot = static_cast<std::uint32_t>(hot_.size());
+  hot_.emplace_back();
   slots_.emplace_back();
-  cold_.emplace_back();
   // Each of these holds at most one entry per slot: size them with the slots.
-  const std::size_t cap = slots_.capacity();
+  const std::size_t cap = hot_.capacity();
   free_.reserve(cap);
   stopped_.reserve(cap);
   started_.reserve(cap);
@@ -160,67 +191,66 @@ std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view
   if (static_cast<std::uint32_t>(nextId_) == 0) ++nextId_;
   const std::uint64_t id = nextId_++;
   const std::uint32_t slot = Acquire();
-  Slot& s = slots_[slot];
-  s.routine = std::move(r);
-  s.ownerHandle = owner.handle();
-  s.id = id;
-  s.live = static_cast<std::uint32_t>(id);
-  s.frame = Time::frameCount();
-  s.stopped = false;
-  cold_[slot] = Cold{&owner, label};
+  Hot& h = hot_[slot];
+  h.routine = std::move(r);
+  h.owner = owner.handle();
+  h.live = static_cast<std::uint32_t>(id);
+  h.frame = Time::frameCount();
+  slots_[slot] = Slot{id, false, &owner, label};
   ++live_;
   // It runs at once up to its first wait.
   ++depth_;
-  Step(slot);
+  hot_[slot].routine.Resume();
   --depth_;
-  const bool finished = slots_[slot].routine.done();
+  const bool finished = hot_[slot].routine.done();
   // It goes on in a later frame than this one: filed when a later tick begins.
   if (finished)
-    Release(slot);
+    Finish(slot);
   else if (!slots_[slot].stopped)
     started_.push_back({0.0, slot, static_cast<std::uint32_t>(id)});
   if (depth_ == 0 && !stopped_.empty()) Sweep();
   return finished ? 0 : id;
 }
 
-[[gnu::always_inline]] inline void RoutineRunner::Step(std::uint32_t slot) {
+void RoutineRunner::Finish(std::uint32_t slot) {
   try {
-    // The slot table may grow while the routine runs: no reference is kept across the step.
-    slots_[slot].routine.Resume();
-    Routine& r = slots_[slot].routine;
-    if (r.done()) r.RethrowIfFailed();
+    hot_[slot].routine.RethrowIfFailed();
   } catch (const std::exception& ex) {
-    const Slot& s = slots_[slot];
-    Engine::ReportCallbackError(ObjectRegistry::Alive(s.ownerHandle) ? cold_[slot].owner : nullptr, cold_[slot].label, ex);
-    slots_[slot].routine.Reset();
+    Engine::ReportCallbackError(ObjectRegistry::Alive(hot_[slot].owner) ? slots_[slot].owner : nullptr, slots_[slot].label, ex);
   }
+  Release(slot);
 }
 
-[[gnu::always_inline]] inline void RoutineRunner::File(std::uint32_t slot) {
-  const Slot& s = slots_[slot];
-  const RoutineState& st = s.routine.state();
+void RoutineRunner::AfterStep(std::uint32_t slot) {
+  if (hot_[slot].routine.done())
+    Finish(slot);
+  else if (!slots_[slot].stopped)
+    File(slot);
+}
+
+void RoutineRunner::File(std::uint32_t slot) {
+  const RoutineState& st = hot_[slot].routine.outer();
+  const auto seq = static_cast<std::uint32_t>(slots_[slot].id);
   switch (st.kind) {
-    case WaitKind::GameTime: game_.Push(st.target, slot, static_cast<std::uint32_t>(s.id)); return;
-    case WaitKind::Realtime: real_.Push(st.target, slot, static_cast<std::uint32_t>(s.id)); return;
+    case WaitKind::GameTime: game_.Push(st.target, slot, seq); return;
+    case WaitKind::Realtime: real_.Push(st.target, slot, seq); return;
     case WaitKind::NextFrame:
-    case WaitKind::None: {
+    case WaitKind::None:
+    case WaitKind::Ended: {
       Waiting& w = nextFrame_.emplace_back();
       w.target = 0;
       w.slot = slot;
-      w.seq = static_cast<std::uint32_t>(s.id);
+      w.seq = seq;
       return;
     }
   }
 }
 
 void RoutineRunner::Release(std::uint32_t slot) {
-  Routine r = std::move(slots_[slot].routine);
-  Slot& s = slots_[slot];
-  s.id = 0;
-  s.live = 0;
-  s.stopped = false;
-  s.ownerHandle = {};
-  cold_[slot] = Cold{};
+  Routine r = std::move(hot_[slot].routine);
+  hot_[slot].live = 0;
+  hot_[slot].owner = {};
+  slots_[slot] = Slot{};
   free_.push_back(slot);
   --live_;
   // Destroying the frame runs its locals' destructors, which may start or
@@ -232,27 +262,27 @@ void RoutineRunner::MarkStopped(std::uint32_t slot) {
   Slot& s = slots_[slot];
   if (s.stopped) return;
   s.stopped = true;
-  s.live = 0;
+  hot_[slot].live = 0;
   stopped_.push_back(slot);
 }
 
 void RoutineRunner::StopAll(const Behaviour& owner) {
   for (std::size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].id != 0 && cold_[i].owner == &owner) MarkStopped(static_cast<std::uint32_t>(i));
+    if (slots_[i].id != 0 && slots_[i].owner == &owner) MarkStopped(static_cast<std::uint32_t>(i));
   if (depth_ == 0 && !stopped_.empty()) Sweep();
 }
 
 void RoutineRunner::Stop(const Behaviour& owner, std::uint64_t id) {
   if (id == 0) return;
   for (std::size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].id == id && cold_[i].owner == &owner) MarkStopped(static_cast<std::uint32_t>(i));
+    if (slots_[i].id == id && slots_[i].owner == &owner) MarkStopped(static_cast<std::uint32_t>(i));
   if (depth_ == 0 && !stopped_.empty()) Sweep();
 }
 
 std::size_t RoutineRunner::Count(const Behaviour& owner) const {
   std::size_t n = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].id != 0 && cold_[i].owner == &owner && !slots_[i].stopped && !slots_[i].routine.done()) ++n;
+    if (slots_[i].id != 0 && slots_[i].owner == &owner && !slots_[i].stopped && !hot_[i].routine.done()) ++n;
   return n;
 }
 
@@ -273,7 +303,7 @@ void RoutineRunner::Sweep() {
 void RoutineRunner::DropStale() {
   const std::size_t queued = nextFrame_.size() + started_.size() + game_.size() + real_.size();
   if (stale_ < 64 || stale_ * 2 < queued) return;
-  auto over = [this](const Waiting& w) { return slots_[w.slot].live != w.seq; };
+  auto over = [this](const Waiting& w) { return hot_[w.slot].live != w.seq; };
   std::erase_if(nextFrame_, over);
   std::erase_if(started_, over);
   game_.DropIf(over);
@@ -281,48 +311,130 @@ void RoutineRunner::DropStale() {
   stale_ = 0;
 }
 
+// The due front of one run, in start order, and nothing else is due: each
+// routine is resumed where its entry lies, and one that waits on the same
+// clock again (most do) goes straight on the back of the same run. Every
+// entry taken leaves room for the one filed, so the ring never grows here,
+// and nothing else files on this run meanwhile (routines started now wait
+// for the next tick, and one that now waits on something else goes to
+// another queue): the run's ends are kept in locals.
+template <WaitKind Kind>
+void RoutineRunner::RunInPlace(double now) {
+  WaitQueue& q = Kind == WaitKind::GameTime ? game_ : real_;
+  Waiting* const first = q.ring_.data();
+  Waiting* const last = first + q.ring_.size();
+  const std::size_t mask = q.ring_.size() - 1;
+  const std::uint64_t head = q.head_, end = q.tail_;
+  Waiting* const take0 = first + (static_cast<std::size_t>(head) & mask);
+  Waiting* take = take0;
+  // The entries there were when the tick began end where the first is filed.
+  Waiting* const put0 = first + (static_cast<std::size_t>(end) & mask);
+  Waiting* put = put0;
+  double back = first[static_cast<std::size_t>(end - 1) & mask].target;
+  const std::vector<std::uint32_t>& generations = ObjectRegistry::GenerationTable();
+  for (;; ++take) {
+    if (take == last) take = first;
+    if (take == put0) break;
+    const Waiting* w = take;
+    if (w->target > now) break;
+    const Hot& h = hot_[w->slot];
+    if (h.live != w->seq) continue;  // ended or stopped since it was filed
+    if (generations[h.owner.index] != h.owner.generation) {
+      MarkStopped(w->slot);
+      continue;
+    }
+    // Its frame outlives the step (a routine stopped meanwhile is destroyed
+    // only once the tick is over): what it waits for next is read there.
+    // The entry taken is still where it was as well: the ring always keeps
+    // one place free, so nothing is filed over it before this.
+    const RoutineState& st = h.routine.outer();
+    st.leaf.resume();
+    if (st.kind == Kind) [[likely]] {
+      // Filed even if it was stopped during this step: the entry is stale
+      // then, like that of any stopped routine, and is skipped.
+      const double t = st.target;
+      if (t >= back) {
+        put->slot = w->slot;
+        put->seq = w->seq;
+        put->target = t;
+        back = t;
+        if (++put == last) put = first;
+      } else {
+        q.PushOutOfOrder({t, w->slot, w->seq});
+      }
+      continue;
+    }
+    AfterStep(w->slot);
+  }
+  // Fewer than the ring holds were taken or filed (one place stays free): no
+  // wrap is lost.
+  const auto taken = static_cast<std::uint64_t>(take - take0) & mask;
+  const auto filed = static_cast<std::uint64_t>(put - put0) & mask;
+  // Those filed here are in start order among themselves; only the first may
+  // have started before the entry in front of it.
+  if (filed != 0 && taken < end - head &&
+      first[static_cast<std::size_t>(end) & mask].seq < first[static_cast<std::size_t>(end - 1) & mask].seq)
+    q.breaks_.push_back(end);
+  q.head_ = head + taken;
+  q.tail_ = end + filed;
+  q.Consumed();
+}
+
 void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame) {
   if (depth_ > 0) return;  // not from inside a routine
   ++depth_;
-  // This frame's routines: every one waiting for a frame, and the waits that
-  // are over. Later filings go to the queues, for a later frame.
   // Routines started in an earlier frame join the queues; those of this frame wait.
   if (!started_.empty()) {
     std::size_t keep = 0;
     for (const Waiting& w : started_) {
-      const Slot& s = slots_[w.slot];
-      if (s.live != w.seq) continue;  // stopped since
-      if (s.frame >= frame)
+      if (hot_[w.slot].live != w.seq) continue;  // stopped since
+      if (hot_[w.slot].frame >= frame)
         started_[keep++] = w;
       else
         File(w.slot);
     }
     started_.resize(keep);
   }
+  const double gameNow = gameTime + kEps, realNow = realtime + kEps;
+  const bool gameDue = game_.Due(gameNow), realDue = real_.Due(realNow);
+  // Most frames: only waits on one clock are due, all at the front of its run.
+  if (nextFrame_.empty() && gameDue != realDue) {
+    if (gameDue && !game_.HeapDue(gameNow) && game_.DueRunInStartOrder(gameNow)) {
+      RunInPlace<WaitKind::GameTime>(gameNow);
+      return Ran();
+    }
+    if (realDue && !real_.HeapDue(realNow) && real_.DueRunInStartOrder(realNow)) {
+      RunInPlace<WaitKind::Realtime>(realNow);
+      return Ran();
+    }
+  }
+  // This frame's routines: every one waiting for a frame, and the waits that
+  // are over. Later filings go to the queues, for a later frame.
   due_.clear();
   due_.swap(nextFrame_);
-  game_.TakeDue(gameTime + kEps, due_);
-  real_.TakeDue(realtime + kEps, due_);
+  if (gameDue) game_.TakeDue(gameNow, due_);
+  if (realDue) real_.TakeDue(realNow, due_);
   // Started earlier, runs earlier (ids count up; their low bits wrap after
   // four billion starts, costing at most one frame's order then).
   auto byStart = [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; };
   if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
+  const std::vector<std::uint32_t>& generations = ObjectRegistry::GenerationTable();
   for (std::size_t i = 0; i < due_.size(); ++i) {
     const std::uint32_t slot = due_[i].slot;
-    const Slot& s = slots_[slot];
-    if (s.live != due_[i].seq) continue;  // ended or stopped since it was filed
-    if (!ObjectRegistry::Alive(s.ownerHandle)) {
+    Hot& h = hot_[slot];
+    if (h.live != due_[i].seq) continue;  // ended or stopped since it was filed
+    if (generations[h.owner.index] != h.owner.generation) {
       MarkStopped(slot);
       continue;
     }
-    Step(slot);
-    const Slot& after = slots_[slot];
-    if (after.routine.done())
-      Release(slot);
-    else if (!after.stopped)
-      File(slot);
+    h.routine.Resume();
+    AfterStep(slot);
   }
   due_.clear();
+  Ran();
+}
+
+void RoutineRunner::Ran() {
   --depth_;
   if (!stopped_.empty()) Sweep();
 }

@@ -71,67 +71,95 @@ class RoutineRunner {
   };
 
   // Waits in order of their targets. Waits of one length filed frame after
-  // frame come in order and go on the back of a sorted run; a shorter wait
-  // filed behind longer ones goes on a heap beside it.
+  // frame come in order and go on the back of a sorted run (a ring, so taking
+  // from its front and filing on its back never moves the rest); a shorter
+  // wait filed behind longer ones goes on a heap beside it. The run also
+  // notes where it stops being in the order of the routines' starts, so a
+  // frame whose due waits are all in one stretch of the run in start order
+  // runs them where they lie.
   class WaitQueue {
    public:
     void Push(double target, std::uint32_t slot, std::uint32_t seq) {
-      // The run is never left empty-but-consumed (TakeDue clears it), so its
-      // last entry is a live one.
-      if (!run_.empty() && target < run_.back().target) {
-        PushOutOfOrder({target, slot, seq});
-        return;
+      if (head_ != tail_) {
+        const Waiting& back = At(tail_ - 1);
+        if (target < back.target) {
+          PushOutOfOrder({target, slot, seq});
+          return;
+        }
+        if (seq < back.seq) breaks_.push_back(tail_);
       }
+      // One place is always left free, so a full ring and an empty one differ.
+      if (tail_ - head_ + 1 >= ring_.size()) Grow(tail_ - head_ + 2);
       // Written field by field: no copy through the stack on the way.
-      Waiting& w = run_.emplace_back();
+      Waiting& w = At(tail_++);
       w.target = target;
       w.slot = slot;
       w.seq = seq;
     }
     // Moves every wait whose target is at or before `now` to `out`.
     void TakeDue(double now, std::vector<Waiting>& out);
-    std::size_t size() const { return run_.size() - head_ + heap_.size(); }
+    bool Due(double now) const { return RunDue(now) || HeapDue(now); }
+    bool RunDue(double now) const { return head_ != tail_ && At(head_).target <= now; }
+    bool HeapDue(double now) const { return !heap_.empty() && heap_.front().target <= now; }
+    // Whether the due front of the run is in start order.
+    bool DueRunInStartOrder(double now) const;
+    std::size_t size() const { return static_cast<std::size_t>(tail_ - head_) + heap_.size(); }
     void Reserve(std::size_t n);
     // Drops the entries `stale` says are over.
     template <class Stale>
     void DropIf(Stale stale);
 
    private:
+    friend class RoutineRunner;
+    Waiting& At(std::uint64_t i) { return ring_[static_cast<std::size_t>(i) & (ring_.size() - 1)]; }
+    const Waiting& At(std::uint64_t i) const { return ring_[static_cast<std::size_t>(i) & (ring_.size() - 1)]; }
     void PushOutOfOrder(const Waiting& w);
-    std::vector<Waiting> run_;   // sorted by target from head_ on
-    std::size_t head_ = 0;
+    void Grow(std::size_t atLeast);
+    void Consumed();  // after taking from the front: forgets the breaks passed
+    // The run: positions head_..tail_ (they only count up; a position's entry
+    // is ring_[position mod the ring's size], a power of two), sorted by target.
+    std::vector<Waiting> ring_;
+    std::uint64_t head_ = 0, tail_ = 0;
+    // Positions p in the run whose entry started before the one at p - 1, in
+    // the order they were filed (those at or before head_ no longer matter).
+    std::vector<std::uint64_t> breaks_;
+    std::size_t breakHead_ = 0;
     std::vector<Waiting> heap_;  // min-heap on target
   };
 
-  struct Slot {  // read on every resume
+  struct Hot {  // read on every resume (32 bytes: an entry is found with a shift)
     Routine routine;
-    Handle ownerHandle{};
+    Handle owner{};
     std::uint32_t live = 0;   // the low bits of its id while it may be resumed; 0 once stopped or free
-    bool stopped = false;
-    std::uint64_t id = 0;     // 0: free
     std::uint64_t frame = 0;  // the frame it started in
   };
-  struct Cold {
+  struct Slot {
+    std::uint64_t id = 0;  // 0: free
+    bool stopped = false;
     Behaviour* owner = nullptr;
     std::string_view label;
   };
 
   std::uint32_t Acquire();
-  void Step(std::uint32_t slot);
+  void AfterStep(std::uint32_t slot);  // done: reports a failure and releases it; else files it
+  void Finish(std::uint32_t slot);
   void File(std::uint32_t slot);     // after a step: into the queue of what it waits for
   void Release(std::uint32_t slot);  // destroys the frame, frees the slot
   void MarkStopped(std::uint32_t slot);
   void Sweep();
   void DropStale();
+  void Ran();  // the end of a tick
+  template <WaitKind Kind>
+  void RunInPlace(double now);
 
+  std::vector<Hot> hot_;
   std::vector<Slot> slots_;
-  std::vector<Cold> cold_;
   std::vector<std::uint32_t> free_;
   std::vector<Waiting> nextFrame_;  // in the order they were filed
   // Started since the last tick began: filed when a tick of a later frame begins.
   std::vector<Waiting> started_;
   WaitQueue game_, real_;
-  std::vector<Waiting> due_;        // the routines of the frame being run
+  std::vector<Waiting> due_;        // the routines of the frame being run, when they come from more than one place
   std::vector<std::uint32_t> stopped_;  // destroyed once no routine is running
   std::size_t live_ = 0;
   std::size_t stale_ = 0;  // queue entries of routines that ended
