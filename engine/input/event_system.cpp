@@ -1,8 +1,11 @@
 #include "engine/input/event_system.h"
 
+#include <array>
 #include <cmath>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/input/draw_order.h"
@@ -40,9 +43,10 @@ bool ComponentHandles(const Component& c, PointerEventMask mask) {
 
 bool Live(const GameObject& g) { return g.activeInHierarchy() && !g.destroyPending(); }
 
-void Guarded(const Component& c, PointerEvent e, const std::function<void()>& fn) {
+template <class Fn>
+void Guarded(const Component& c, PointerEvent e, Fn&& fn) {
   if (auto* b = dynamic_cast<const Behaviour*>(&c)) {
-    Engine::SafeCall(b, PointerEventName(e), fn);
+    Engine::SafeCall(b, PointerEventName(e), std::forward<Fn>(fn));
     return;
   }
   try {
@@ -240,13 +244,24 @@ void EventSystem::Send(const Ref<GameObject>& targetRef, PointerEvent e, GameObj
   if (!target || !Live(*target)) return;
   const PointerEventData data = MakeData(e, hit);
   press_.lastEventPosition = position_;
-  // A copy of the receivers: a callback may add or remove components.
-  std::vector<Ref<Component>> receivers;
-  for (auto& c : target->components())
-    if (ComponentHandles(*c, MaskOf(e))) receivers.emplace_back(c.get());
+  // A copy of the receivers: a callback may add or remove components. An
+  // object has only a few, so they are kept on the stack (a pointer event
+  // comes every frame of a drag and allocates nothing).
+  constexpr std::size_t kOnStack = 8;
+  std::array<Ref<Component>, kOnStack> first;
+  std::vector<Ref<Component>> more;
+  std::size_t count = 0;
+  for (auto& c : target->components()) {
+    if (!ComponentHandles(*c, MaskOf(e))) continue;
+    if (count < kOnStack)
+      first[count] = Ref<Component>(c.get());
+    else
+      more.emplace_back(c.get());
+    ++count;
+  }
   Ref<GameObject> keep(target);
-  for (auto& r : receivers) {
-    Component* c = r.get();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = (i < kOnStack ? first[i] : more[i - kOnStack]).get();
     // An earlier receiver may have destroyed, hidden or switched off this one.
     if (!c || !keep || !Live(*target) || !ComponentHandles(*c, MaskOf(e))) continue;
     ++eventsSent_;

@@ -61,10 +61,25 @@ class EventTrigger : public Behaviour, public PointerHandler {
  private:
   void Fire(PointerEvent e, const PointerEventData& data);
   void Remask();
+  // Before the bindings change: while an event is being fired, the lists it
+  // goes through are set aside (until it is over) and the change is made to
+  // copies of them.
+  void BeforeChange();
 
   std::vector<Entry> entries_;
   std::vector<ListenerEntry> listeners_;
   PointerEventMask mask_ = 0;
+  // The events being fired now (a call may fire another) and the lists set
+  // aside meanwhile. A copy of the trigger (Instantiate) is not firing.
+  struct Firing {
+    int depth = 0;
+    std::vector<std::vector<Entry>> entries;
+    std::vector<std::vector<ListenerEntry>> listeners;
+    Firing() = default;
+    Firing(const Firing&) {}
+    Firing& operator=(const Firing&) { return *this; }
+  };
+  Firing firing_;
 };
 
 }  // namespace mv

@@ -219,4 +219,26 @@ TEST_F(EventTriggerTest, ACopiedToolsTriggerCallsTheCopy) {
   EXPECT_EQ(original->transform.position(), (Vec3{-500, 0, 0}));
 }
 
+// A call may change the trigger it was fired from: the event still reaches
+// everything the trigger had when it came (the call that cleared them
+// included, which goes on running), and the change holds from the next one.
+TEST_F(EventTriggerTest, BindingsChangedDuringAnEventHoldFromTheNextOne) {
+  auto* knob = Picture(nullptr, "Knob", {0, 0}, {100, 100});
+  auto* trigger = knob->AddComponent<mv::EventTrigger>();
+  std::vector<std::string> heard;
+  trigger->AddListener(PointerEvent::Click, [&heard, trigger](const mv::PointerEventData&) {
+    heard.push_back("first");
+    trigger->Clear(PointerEvent::Click);
+    for (int i = 0; i < 20; ++i)
+      trigger->AddListener(PointerEvent::Click, [&heard](const mv::PointerEventData&) { heard.push_back("added"); });
+    heard.push_back("first, after the change");
+  });
+  trigger->AddListener(PointerEvent::Click, [&heard](const mv::PointerEventData&) { heard.push_back("second"); });
+  finger.Tap(*knob);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first", "first, after the change", "second"}));
+  heard.clear();
+  finger.Tap(*knob);
+  EXPECT_EQ(heard, std::vector<std::string>(20, "added"));
+}
+
 }  // namespace
