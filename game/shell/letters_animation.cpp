@@ -1,6 +1,6 @@
 #include "game/shell/letters_animation.h"
 
-#include "engine/tween/tween_component.h"
+#include "engine/tween/tween.h"
 
 namespace medivane {
 
@@ -16,15 +16,25 @@ mv::Routine LettersAnimation::playAnimation() {
   audioSource->Play();
   for (std::size_t i = 0; i < letters.size(); ++i) {
     const mv::Ref<mv::GameObject> letter = letters[i];
+    // Each leg a straight line in local space, the letter set exactly where
+    // the leg ends (the title hops for as long as the menu shows: no tween
+    // component is added and taken away for each leg).
+    const auto leg = [&](mv::Vec3 to) {
+      return mv::Tween::MoveLocal(letter.get(), to, kLeg).Ease(mv::Ease::Linear);
+    };
     mv::Vec3 p = letter->transform.localPosition();
-    AddedTween up = AddedTween::Add<mv::PositionTween>(*letter, p, {p.x, p.y + kHop, p.z}, kLeg);
+    const mv::Vec3 top{p.x, p.y + kHop, p.z};
+    mv::TweenHandle up = leg(top);
     co_await mv::Wait(kLeg);
-    up.Remove();
+    up.Cancel();
+    letter->transform.SetLocalPosition(top);
     co_await mv::Wait(0.01);
     p = letter->transform.localPosition();
-    AddedTween down = AddedTween::Add<mv::PositionTween>(*letter, p, {p.x, 0, p.z}, kLeg);
+    const mv::Vec3 ground{p.x, 0, p.z};
+    mv::TweenHandle down = leg(ground);
     co_await mv::Wait(kLeg);
-    down.Remove();
+    down.Cancel();
+    letter->transform.SetLocalPosition(ground);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "game/shell/nurse_story.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -35,24 +38,35 @@ void NurseStory::Start() {
   StartCoroutine("Nurse_Come");
 }
 
+namespace {
+
+// How many characters of `text` show after `count` character times, and
+// whether that is the whole of it (an empty story is whole at once).
+std::pair<std::size_t, bool> Typed(const std::string& text, float count) {
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    count -= 1;
+    if (count <= 0) return {p, false};
+    if (p + 1 == text.size()) return {text.size(), true};
+  }
+  return {text.size(), true};
+}
+
+}  // namespace
+
 void NurseStory::Update() {
   if (!textAnimBool) return;
   timeElapsed += static_cast<float>(mv::Time::deltaTime()) * kTypingSpeedUp;
-  txtString->text = GetWords(strOfTxt, timeElapsed * wordsPerSecond);
+  const auto [shown, whole] = Typed(strOfTxt, timeElapsed * wordsPerSecond);
+  if (whole) FinishTyping();
+  // Into the bubble's own text, whose room the story already had: typing
+  // allocates nothing from frame to frame.
+  txtString->text.assign(strOfTxt, 0, shown);
 }
 
 std::string NurseStory::GetWords(const std::string& text, float count) {
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    count -= 1;
-    if (count <= 0) return text.substr(0, p);
-    if (p + 1 == text.size()) {
-      FinishTyping();
-      return text;
-    }
-  }
-  // An empty story has nothing to type: it is finished at once.
-  FinishTyping();
-  return text;
+  const auto [shown, whole] = Typed(text, count);
+  if (whole) FinishTyping();
+  return text.substr(0, shown);
 }
 
 void NurseStory::FinishTyping() {

@@ -42,7 +42,6 @@ void HS_Knife::KnifeDrag() {
   if (!moving_tool->CompareTag(tags::kUntagged) && pointer.y > LastPosition.y && blood_image->fillAmount() < 1) {
     currentTime = static_cast<float>(mv::Time::time());
     const float dt = currentTime - previousTime;
-    mv::Log::Debug("HS_Knife: " + std::to_string(dt) + " s since the last drag event");
     if (dt < kTooFast) {
       mv::Log::Info("Slow Down");
       moving_tool->tag = tags::kUntagged;
