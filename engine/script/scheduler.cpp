@@ -332,39 +332,48 @@ void RoutineRunner::RunInPlace(double now) {
   Waiting* put = put0;
   double back = first[static_cast<std::size_t>(end - 1) & mask].target;
   const std::vector<std::uint32_t>& generations = ObjectRegistry::GenerationTable();
-  for (;; ++take) {
+  bool over = false;
+  while (!over) {
     if (take == last) take = first;
+    if (put == last) put = first;
     if (take == put0) break;
-    const Waiting* w = take;
-    if (w->target > now) break;
-    const Hot& h = hot_[w->slot];
-    if (h.live != w->seq) continue;  // ended or stopped since it was filed
-    if (generations[h.owner.index] != h.owner.generation) {
-      MarkStopped(w->slot);
-      continue;
-    }
-    // Its frame outlives the step (a routine stopped meanwhile is destroyed
-    // only once the tick is over): what it waits for next is read there.
-    // The entry taken is still where it was as well: the ring always keeps
-    // one place free, so nothing is filed over it before this.
-    const RoutineState& st = h.routine.outer();
-    st.leaf.resume();
-    if (st.kind == Kind) [[likely]] {
-      // Filed even if it was stopped during this step: the entry is stale
-      // then, like that of any stopped routine, and is skipped.
-      const double t = st.target;
-      if (t >= back) {
-        put->slot = w->slot;
-        put->seq = w->seq;
-        put->target = t;
-        back = t;
-        if (++put == last) put = first;
-      } else {
-        q.PushOutOfOrder({t, w->slot, w->seq});
+    // A stretch in which neither end wraps around the ring.
+    Waiting* const stop = take + std::min((take < put0 ? put0 : last) - take, last - put);
+    for (; take != stop; ++take) {
+      const Waiting* w = take;
+      if (w->target > now) {
+        over = true;
+        break;
       }
-      continue;
+      const Hot& h = hot_[w->slot];
+      if (h.live != w->seq) continue;  // ended or stopped since it was filed
+      if (generations[h.owner.index] != h.owner.generation) {
+        MarkStopped(w->slot);
+        continue;
+      }
+      // Its frame outlives the step (a routine stopped meanwhile is destroyed
+      // only once the tick is over): what it waits for next is read there.
+      // The entry taken is still where it was as well: the ring always keeps
+      // one place free, so nothing is filed over it before this.
+      const RoutineState& st = h.routine.outer();
+      st.leaf.resume();
+      if (st.kind == Kind) [[likely]] {
+        // Filed even if it was stopped during this step: the entry is stale
+        // then, like that of any stopped routine, and is skipped.
+        const double t = st.target;
+        if (t >= back) {
+          put->slot = w->slot;
+          put->seq = w->seq;
+          put->target = t;
+          back = t;
+          ++put;
+        } else {
+          q.PushOutOfOrder({t, w->slot, w->seq});
+        }
+        continue;
+      }
+      AfterStep(w->slot);
     }
-    AfterStep(w->slot);
   }
   // Fewer than the ring holds were taken or filed (one place stays free): no
   // wrap is lost.
