@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/record_replay.h"
 #include "app/runner.h"
@@ -50,6 +51,23 @@ namespace {
 
 constexpr double kFrameCap = 1.0 / 60.0;  // without a working vsync, at the most
 constexpr int kPaceFrames = 120;          // frames measured to see whether vsync paces them
+
+// The name of the GL implementation behind an opengl renderer when it draws
+// on the CPU (Mesa's llvmpipe, softpipe or swrast), else empty.
+std::string SoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return {};
+  const std::string driver = info.name;
+  if (driver != "opengl" && driver != "opengles2") return {};
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return {};
+  const std::string gl = reinterpret_cast<const char*>(name);
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(cpu) != std::string::npos) return gl;
+  return {};
+}
 
 // The shortest time one frame may take on this window's display.
 double FramePeriod(SDL_Window* window) {
@@ -88,8 +106,10 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
 
 #ifdef __GLIBC__
   // Pictures are rasterised on short-lived helper threads; two malloc arenas
-  // instead of one per thread keep what they freed from piling up.
+  // instead of one per thread keep what they freed from piling up, and every
+  // block of pixels gets pages of its own, handed back the moment it is freed.
   mallopt(M_ARENA_MAX, 2);
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -132,6 +152,17 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
   if (!d.renderer) {
     mv::Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  // A GL that draws on the CPU costs several cores for what SDL's own
+  // software renderer draws on one, shown straight in the window (not
+  // through that GL again). A renderer the player asked for is kept.
+  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); d.renderer && !(asked && *asked)) {
+    if (const std::string gl = SoftwareGl(d.renderer); !gl.empty()) {
+      mv::Log::Info("The GL here draws on the CPU (" + gl + "); drawing with SDL's software renderer");
+      SDL_DestroyRenderer(d.renderer);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+    }
   }
   if (!d.renderer) {
     const std::string why = SDL_GetError();
@@ -261,15 +292,17 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
     }
 
     // A vsync that does not hold the frames back (a virtual display, a
-    // software GL) is treated as none: the presented frames of the first
-    // stretch come faster than the display shows them.
-    if (!capFrames && draw && measured < kPaceFrames) {
+    // software renderer that claims it) is treated as none: checked over
+    // every stretch of presented frames, not only the slow first ones.
+    if (!capFrames && draw) {
       const Uint64 at = SDL_GetPerformanceCounter();
       if (measured++ == 0) measureFrom = at;
-      if (measured == kPaceFrames &&
-          static_cast<double>(at - measureFrom) / ticks / (kPaceFrames - 1) < 0.8 * period) {
-        capFrames = true;
-        mv::Log::Info("Vsync does not pace the frames here; capping at the display's rate");
+      if (measured == kPaceFrames) {
+        measured = 0;
+        if (static_cast<double>(at - measureFrom) / ticks / (kPaceFrames - 1) < 0.8 * period) {
+          capFrames = true;
+          mv::Log::Info("Vsync does not pace the frames here; capping at the display's rate");
+        }
       }
     }
     // Without a present that waits, the rest of the frame is slept out.

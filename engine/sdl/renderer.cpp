@@ -244,6 +244,18 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, i
     return nullptr;
   }
   c->opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xffu; });
+  if (c->opaque) {
+    // Solid: a texture with no alpha channel, which a faded copy blends by
+    // one alpha for all its pixels (SDL's much quicker path).
+    if (SDL_Texture* solid = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h)) {
+      if (SDL_UpdateTexture(solid, nullptr, px.data(), w * 4) == 0) {
+        SDL_DestroyTexture(out);
+        out = solid;
+      } else {
+        SDL_DestroyTexture(solid);
+      }
+    }
+  }
   SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
   c->texture = out;
