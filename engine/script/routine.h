@@ -14,6 +14,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "engine/core/time.h"
@@ -64,7 +65,9 @@ class Routine {
     RoutineState own{};
     RoutineState* state = &own;
     std::coroutine_handle<> continuation{};
-    std::exception_ptr error{};
+    // What escaped the routine, if anything did. Held out of the frame, so the
+    // frame has nothing to destroy and a resume keeps to the fewest registers.
+    std::exception_ptr* error = nullptr;
 
     Routine get_return_object() {
       own.leaf = handle_type::from_promise(*this);
@@ -73,7 +76,9 @@ class Routine {
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void return_void() const noexcept {}
-    void unhandled_exception() noexcept { error = std::current_exception(); }
+    void unhandled_exception() noexcept {
+      if (!error) error = new (std::nothrow) std::exception_ptr(std::current_exception());
+    }
 
     static void* operator new(std::size_t n) { return FramePool::Allocate(n); }
     static void operator delete(void* p, std::size_t n) noexcept { FramePool::Free(p, n); }
@@ -96,7 +101,10 @@ class Routine {
   bool valid() const { return static_cast<bool>(h_); }
   bool done() const { return !h_ || h_.done(); }
   void Reset() {
-    if (h_) h_.destroy();
+    if (h_) {
+      delete h_.promise().error;
+      h_.destroy();
+    }
     h_ = {};
   }
 
@@ -106,7 +114,11 @@ class Routine {
   void Resume() { h_.promise().own.leaf.resume(); }
   // Once done: rethrows what escaped the routine, if anything did.
   void RethrowIfFailed() {
-    if (h_ && h_.done() && h_.promise().error) std::rethrow_exception(std::exchange(h_.promise().error, {}));
+    if (!h_ || !h_.done() || !h_.promise().error) return;
+    std::exception_ptr* e = std::exchange(h_.promise().error, nullptr);
+    const std::exception_ptr failure = std::move(*e);
+    delete e;
+    std::rethrow_exception(failure);
   }
   const RoutineState& state() const { return *h_.promise().state; }
   // What the routine waits for when it is the outermost one (as every routine
@@ -127,7 +139,7 @@ class Routine {
       return child;
     }
     void await_resume() const {
-      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+      if (child && child.promise().error) std::rethrow_exception(*child.promise().error);
     }
   };
   NestedAwaiter operator co_await() & { return NestedAwaiter{h_}; }

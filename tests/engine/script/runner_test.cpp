@@ -100,6 +100,32 @@ struct Failing : mv::Behaviour {
   int beats = 0;
 };
 
+// A nested routine that fails after a frame, under a parent that catches it
+// and goes on, and under one that does not.
+struct Nesting : mv::Behaviour {
+  MV_SCRIPT(Nesting)
+ public:
+  Routine Child() {
+    co_await mv::Wait(kDt - kSlack);
+    throw std::runtime_error("valve stuck");
+  }
+  Routine Catches() {
+    try {
+      co_await Child();
+    } catch (const std::runtime_error& e) {
+      caught.push_back(e.what());
+    }
+    co_await mv::Wait(kDt - kSlack);
+    ++after;
+  }
+  Routine Passes() {
+    co_await Child();
+    ++after;  // never reached
+  }
+  std::vector<std::string> caught;
+  int after = 0;
+};
+
 struct Killer : mv::Behaviour {
   MV_SCRIPT(Killer)
  public:
@@ -342,6 +368,19 @@ TEST_F(RunnerTest, SweepingTheStalePlacesOfManyStoppedKeepsTheStartOrder) {
     if (st.routine < 2) ofA.push_back(st);
   EXPECT_EQ(ofA, Expected(waits, clocks, from, from + 15));
   EXPECT_EQ(engine().routines().size(), 2u);
+}
+
+TEST_F(RunnerTest, ANestedFailureReachesItsParentOrIsReportedOnce) {
+  auto* n = engine().CreateObject("valve")->AddComponent<Nesting>();
+  n->StartCoroutine(n->Catches(), "Catches");
+  n->StartCoroutine(n->Passes(), "Passes");
+  for (int i = 0; i < 3; ++i) n->StartCoroutine(n->Catches(), "Catches");
+  Frames(5);
+  EXPECT_EQ(n->caught, std::vector<std::string>(4, "valve stuck"));
+  EXPECT_EQ(n->after, 4);
+  EXPECT_EQ(mv::Log::Count("valve stuck", mv::LogLevel::Error), 1u);
+  EXPECT_EQ(mv::Log::Count("Exception in Nesting.Passes on 'valve': valve stuck", mv::LogLevel::Error), 1u);
+  EXPECT_EQ(engine().routines().size(), 0u);
 }
 
 }  // namespace
