@@ -331,20 +331,26 @@ void RoutineRunner::RunInPlace(double now) {
   Waiting* const put0 = first + (static_cast<std::size_t>(end) & mask);
   Waiting* put = put0;
   double back = first[static_cast<std::size_t>(end - 1) & mask].target;
+  // Where the due ones end: the run is sorted by target, so a search finds it
+  // and no entry is tested on its own.
+  std::uint64_t lo = head + 1, hi = end;  // the front one is due
+  while (lo < hi) {
+    const std::uint64_t mid = lo + (hi - lo) / 2;
+    if (first[static_cast<std::size_t>(mid) & mask].target <= now)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  Waiting* const due = first + (static_cast<std::size_t>(lo) & mask);
   const std::vector<std::uint32_t>& generations = ObjectRegistry::GenerationTable();
-  bool over = false;
-  while (!over) {
+  for (;;) {
     if (take == last) take = first;
     if (put == last) put = first;
-    if (take == put0) break;
+    if (take == due) break;
     // A stretch in which neither end wraps around the ring.
-    Waiting* const stop = take + std::min((take < put0 ? put0 : last) - take, last - put);
+    Waiting* const stop = take + std::min((take < due ? due : last) - take, last - put);
     for (; take != stop; ++take) {
       const Waiting* w = take;
-      if (w->target > now) {
-        over = true;
-        break;
-      }
       const Hot& h = hot_[w->slot];
       if (h.live != w->seq) continue;  // ended or stopped since it was filed
       if (generations[h.owner.index] != h.owner.generation) {
