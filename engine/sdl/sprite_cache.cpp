@@ -124,6 +124,64 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
 
 }  // namespace
 
+bool FlatFill(std::string_view svg) {
+  const Tag t = FindSvgTag(svg);
+  if (t.begin == std::string_view::npos) return false;
+  const std::string_view root = svg.substr(t.begin + 4, t.end - t.begin - 4);
+  // The view: the viewBox from the origin, else the declared size.
+  float vw = 0, vh = 0;
+  if (std::string_view box; Attribute(root, "viewBox", box)) {
+    std::string b(box);
+    std::replace(b.begin(), b.end(), ',', ' ');
+    std::istringstream in(b);
+    float x = 1, y = 1;
+    if (!(in >> x >> y >> vw >> vh) || x != 0 || y != 0) return false;
+  } else {
+    const Vec2 size = SvgSize(svg);
+    vw = size.x, vh = size.y;
+  }
+  if (!(vw > 0) || !(vh > 0)) return false;
+  // Inside: exactly one <rect .../> and nothing else.
+  const std::size_t close = svg.rfind("</svg>");
+  if (svg[t.end] == '/' || close == std::string_view::npos || close < t.end) return false;
+  std::string_view body = svg.substr(t.end + 1, close - t.end - 1);
+  auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (!body.empty() && blank(body.front())) body.remove_prefix(1);
+  while (!body.empty() && blank(body.back())) body.remove_suffix(1);
+  if (body.substr(0, 5) != "<rect" || body.size() < 7 || body.substr(body.size() - 2) != "/>" ||
+      body.find('<', 1) != std::string_view::npos || !blank(body[5]))
+    return false;
+  const std::string_view rect = body.substr(5, body.size() - 7);
+  // Every attribute is one of these, with a plain value.
+  std::size_t i = 0;
+  while (i < rect.size()) {
+    if (blank(rect[i])) {
+      ++i;
+      continue;
+    }
+    const std::size_t eq = rect.find('=', i);
+    if (eq == std::string_view::npos || eq + 1 >= rect.size()) return false;
+    const std::string_view name = rect.substr(i, eq - i);
+    const char q = rect[eq + 1];
+    const std::size_t end = q == '"' || q == '\'' ? rect.find(q, eq + 2) : std::string_view::npos;
+    if (end == std::string_view::npos) return false;
+    const std::string_view value = rect.substr(eq + 2, end - eq - 2);
+    if (name == "x" || name == "y") {
+      if (LeadingNumber(value) != 0) return false;
+    } else if (name == "width" || name == "height") {
+      const float want = name == "width" ? vw : vh;
+      if (value != "100%" && std::abs(LeadingNumber(value) - want) > 1e-3f * want) return false;
+    } else if (name == "fill") {
+      if (value.empty() || value.front() != '#') return false;
+    } else if (name != "opacity" && name != "fill-opacity") {
+      return false;
+    }
+    i = end + 1;
+  }
+  std::string_view w, h, fill;
+  return Attribute(rect, "width", w) && Attribute(rect, "height", h) && Attribute(rect, "fill", fill);
+}
+
 std::size_t TextureBytes(SDL_Texture* texture) {
   Uint32 format = 0;
   int w = 0, h = 0;
@@ -277,6 +335,32 @@ SDL_Surface* RasteriseSvg(std::string_view svg, int w, int h, std::string* error
   return out;
 }
 
+namespace {
+
+// Swaps the red and blue bytes of every pixel: ABGR8888 to ARGB8888 and back.
+void SwapRedAndBlue(SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 v = row[x];
+      row[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
+    }
+  }
+}
+
+// Every pixel the same.
+bool Uniform(SDL_Surface* s) {
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != first) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 SpritePrefetch::SpritePrefetch(std::filesystem::path assetRoot, std::vector<Request> requests)
     : worker_([this, root = std::move(assetRoot), r = std::move(requests)]() mutable { Work(std::move(root), std::move(r)); }) {}
 
@@ -303,6 +387,8 @@ void SpritePrefetch::Work(std::filesystem::path root, std::vector<Request> reque
     m.path = r.path;
     m.width = SpriteCache::Bucket(static_cast<int>(std::ceil(w)));
     m.height = SpriteCache::Bucket(static_cast<int>(std::ceil(h)));
+    if (static_cast<long>(m.width) * m.height > SpriteCache::kFlatFromPixels && FlatFill(m.svg))
+      m.width = m.height = SpriteCache::kFlatSide;
     bool again = false;
     for (const Made& done : made_) again |= done.path == m.path && done.width == m.width && done.height == m.height;
     if (again) continue;
@@ -327,9 +413,15 @@ void SpriteCache::Adopt(SpritePrefetch& prefetch) {
       e.kind = Kind::Svg;
       e.svg = std::move(m.svg);
       e.natural = m.natural;
+      e.flat = FlatFill(e.svg);
       it = entries_.emplace(m.path, std::move(e)).first;
     }
     Entry& e = it->second;
+    if (e.flat && m.width == kFlatSide && m.height == kFlatSide && !Uniform(m.surface)) {
+      e.flat = false;  // not one colour after all: made at its size when drawn
+      SDL_FreeSurface(m.surface);
+      continue;
+    }
     bool have = e.kind != Kind::Svg;
     for (const Raster& r : e.rasters) have |= r.w == m.width && r.h == m.height;
     SDL_Texture* tex = have ? nullptr : Upload(m.surface);
@@ -412,6 +504,7 @@ void SpriteCache::Resolve(std::string_view path, Entry& e) {
     e.natural = SvgSize(e.svg);
     if (e.natural.x <= 0) return missing(file.string() + " declares no size (width and height, or a viewBox)");
     e.kind = Kind::Svg;
+    e.flat = FlatFill(e.svg);
     return;
   }
   SDL_Surface* s = IMG_Load(file.string().c_str());
@@ -429,21 +522,6 @@ void SpriteCache::Resolve(std::string_view path, Entry& e) {
 }
 
 Vec2 SpriteCache::NaturalSize(std::string_view path) { return Lookup(path).natural; }
-
-namespace {
-
-// Swaps the red and blue bytes of every pixel: ABGR8888 to ARGB8888 and back.
-void SwapRedAndBlue(SDL_Surface* s) {
-  for (int y = 0; y < s->h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x) {
-      const Uint32 v = row[x];
-      row[x] = (v & 0xff00ff00u) | ((v & 0xffu) << 16) | ((v >> 16) & 0xffu);
-    }
-  }
-}
-
-}  // namespace
 
 SDL_Texture* SpriteCache::Upload(SDL_Surface* s) {
   // ARGB8888 is what the renderers blend fastest (the software one above all).
@@ -489,6 +567,8 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view path, int widthPx, int hei
     return {r.texture, r.w, r.h, false};
   }
   int bw = Bucket(widthPx), bh = Bucket(heightPx);
+  const bool flat = e.flat && e.kind == Kind::Svg && static_cast<long>(bw) * bh > kFlatFromPixels;
+  if (flat) bw = bh = kFlatSide;
   for (Raster& r : e.rasters)
     if (r.w == bw && r.h == bh) {
       r.lastUsed = frame_;
@@ -509,7 +589,7 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view path, int widthPx, int hei
     bigger->lastUsed = frame_;
     return {bigger->texture, bigger->w, bigger->h, e.kind == Kind::Missing};
   }
-  if (growing && !settled) {
+  if (growing && !settled && !flat) {
     bw = Bucket(widthPx + widthPx / 2);
     bh = Bucket(heightPx + heightPx / 2);
   }
@@ -517,6 +597,12 @@ SpriteCache::Sprite SpriteCache::Get(std::string_view path, int widthPx, int hei
   if (e.kind == Kind::Svg) {
     std::string why;
     s = RasteriseSvg(e.svg, bw, bh, &why);
+    if (s && flat && !Uniform(s)) {
+      // Not one colour after all (the rasteriser knows better): made at its size.
+      SDL_FreeSurface(s);
+      e.flat = false;
+      return Get(path, widthPx, heightPx);
+    }
     if (!s) {
       // A broken file: drop what it had and show the placeholder from now on.
       for (auto& r : e.rasters) {
@@ -600,19 +686,29 @@ void SpriteCache::DropRaster(Entry& e, std::size_t index) {
 }
 
 void SpriteCache::DropIdle() {
-  constexpr std::uint64_t kIdleFrames = 180;
+  constexpr std::uint64_t kIdleFrames = 180;       // three seconds
+  constexpr std::uint64_t kForgottenFrames = 600;  // ten seconds
+  bool dropped = false;
   for (auto& [path, e] : entries_) {
+    // Whatever has not been drawn for ten seconds goes, shown or hidden.
+    for (std::size_t i = e.rasters.size(); i-- > 0;)
+      if (e.rasters[i].lastUsed + kForgottenFrames < frame_) {
+        DropRaster(e, i);
+        dropped = true;
+      }
     if (e.rasters.size() < 2 || e.kind == Kind::Png) continue;
     bool inUse = false;
     for (const Raster& r : e.rasters) inUse |= r.lastUsed + kIdleFrames >= frame_;
-    if (!inUse) continue;  // a hidden sprite keeps its rasters for when it shows again
+    if (!inUse) continue;  // a sprite hidden for a moment keeps its rasters for when it shows again
     std::erase_if(e.rasters, [&](const Raster& r) {
       if (r.lastUsed + kIdleFrames >= frame_) return false;
       SDL_DestroyTexture(r.texture);
       bytes_ -= r.bytes;
+      dropped = true;
       return true;
     });
   }
+  if (dropped) GiveBackFreedMemory();
 }
 
 std::size_t SpriteCache::rastersOf(std::string_view path) const {

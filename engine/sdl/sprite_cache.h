@@ -11,7 +11,9 @@
 // again as asked, so a pop-in makes a handful of rasters rather than one a
 // frame; and once a size has been asked for over a third of a second, that
 // size is made exactly. Rasters of a sprite that has not used them for three
-// seconds, while it uses another, are dropped. Textures not used for a while
+// seconds, while it uses another, are dropped, and so is every texture not
+// drawn for ten seconds (a sprite hidden for a moment keeps its rasters for
+// when it shows again; one hidden longer is made again). Textures not used for a while
 // go first when the cache holds more than its budget (counted in the bytes of
 // the textures themselves); the ones used in the current frame always stay.
 // When another scene is loaded, the textures of sprites its first frame does
@@ -19,6 +21,9 @@
 // scene has not drawn in its first half second goes too, the freed memory
 // given back to the system: the game holds the pictures of the scene on
 // screen rather than of every scene seen so far.
+//
+// A picture of one colour all over (a shade, a fade) drawn big is kept as a
+// small texture and stretched, which shows exactly the same pixels.
 //
 // A sprite that cannot be found or read draws as a placeholder (a grey rounded
 // box with a magenta border and its path written inside) and is reported by
@@ -50,6 +55,11 @@ SDL_Surface* RasteriseSvg(std::string_view svg, int w, int h, std::string* error
 // The size an SVG's root element declares (width and height, else its
 // viewBox), or {0, 0} when there is none.
 Vec2 SvgSize(std::string_view svg);
+
+// Whether an SVG is one rectangle of one colour covering its whole view (a
+// shade, a fade, a flash): it looks the same stretched from any size, so
+// where it is drawn big it is kept as a kFlatSide square texture.
+bool FlatFill(std::string_view svg);
 
 // The bytes a texture's pixels take (its size times its format's bytes per
 // pixel), 0 for none.
@@ -93,6 +103,10 @@ class SpriteCache {
  public:
   static constexpr std::size_t kDefaultBudgetBytes = std::size_t{40} << 20;
   static constexpr int kMaxSide = 4096;
+  // The side of a one-colour picture's texture, when it is drawn over more
+  // than kFlatFromPixels pixels.
+  static constexpr int kFlatSide = 16;
+  static constexpr long kFlatFromPixels = 256 * 256;
   // Frames a newly loaded scene is drawn before what it has not used goes.
   static constexpr std::uint64_t kSceneSettleFrames = 30;
 
@@ -160,6 +174,7 @@ class SpriteCache {
   };
   struct Entry {
     Kind kind = Kind::Unknown;
+    bool flat = false;   // one colour over the whole picture (FlatFill)
     std::string svg;     // the file's text (SVG)
     Vec2 natural{};
     std::vector<Raster> rasters;

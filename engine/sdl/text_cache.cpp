@@ -61,11 +61,19 @@ TextCache::Rendered TextCache::Get(std::string_view text, std::string_view font,
 
 void TextCache::NewFrame() {
   ++frame_;
-  if (trimAt_ == 0 || frame_ < trimAt_) return;
-  trimAt_ = 0;
+  // Texts not drawn since the new scene's first frame, or for five seconds
+  // (a count-down leaves one texture a second behind it), go.
+  constexpr std::uint64_t kForgottenFrames = 300;
+  std::uint64_t since = 0;
+  if (trimAt_ != 0 && frame_ >= trimAt_) {
+    trimAt_ = 0;
+    since = sceneFrom_;
+  }
+  if (frame_ % 60 == 0 && frame_ > kForgottenFrames) since = std::max(since, frame_ - kForgottenFrames);
+  if (since == 0) return;
   const std::size_t before = entries_.size();
   std::erase_if(entries_, [&](auto& kv) {
-    if (kv.second.lastUsed >= sceneFrom_) return false;
+    if (kv.second.lastUsed >= since) return false;
     SDL_DestroyTexture(kv.second.texture);
     bytes_ -= kv.second.bytes;
     return true;

@@ -5,8 +5,9 @@
 // string, the font, the pixel size, the wrap width or the line alignment.
 //
 // The textures are kept within a byte budget (the least recently drawn go
-// first, never one drawn in the current frame), and when another scene is
-// loaded, what the new one has not drawn in its first half second goes too.
+// first, never one drawn in the current frame); a text not drawn for five
+// seconds goes, and when another scene is loaded, so does what the new one
+// has not drawn in its first half second.
 #include <SDL2/SDL.h>
 
 #include <cstddef>

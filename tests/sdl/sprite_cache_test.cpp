@@ -327,7 +327,7 @@ TEST_F(Sprites, ANewSceneLetsGoOfWhatItDoesNotDrawAfterHalfASecond) {
     cache.NewFrame();
     cache.Get("t/red", 100, 100);
     cache.Get("t/blue", 100, 100);
-    cache.Get("t/green", 300, 300);
+    cache.Get("t/quarters", 300, 300);
   }
   EXPECT_EQ(cache.bytes(), 2 * kRaster100 + 320 * 320 * 4) << "counted in the textures' own bytes";
   EXPECT_EQ(cache.rasterisations(), 3u);
@@ -341,7 +341,7 @@ TEST_F(Sprites, ANewSceneLetsGoOfWhatItDoesNotDrawAfterHalfASecond) {
   cache.NewFrame();
   cache.Get("t/blue", 100, 100);
   EXPECT_EQ(cache.rastersOf("t/red"), 0u);
-  EXPECT_EQ(cache.rastersOf("t/green"), 0u);
+  EXPECT_EQ(cache.rastersOf("t/quarters"), 0u);
   EXPECT_EQ(cache.rastersOf("t/blue"), 1u);
   EXPECT_EQ(cache.bytes(), kRaster100);
   EXPECT_EQ(cache.rasterisations(), 3u) << "blue was never made again";
@@ -354,8 +354,30 @@ TEST_F(Sprites, ANewSceneLetsGoOfWhatItDoesNotDrawAfterHalfASecond) {
   EXPECT_EQ(cache.rasterisations(), 4u);
 }
 
+TEST_F(Sprites, APictureNotDrawnForTenSecondsGoesAndOneHiddenForAMomentStays) {
+  mv::SpriteCache cache(target_->renderer(), assets_->root());
+  for (int f = 0; f < 60; ++f) {
+    cache.NewFrame();
+    cache.Get("t/red", 100, 100);
+    if (f % 20 < 10) cache.Get("t/blue", 100, 100);  // blinks
+  }
+  for (int f = 0; f < 540; ++f) {
+    cache.NewFrame();
+    if (f % 20 < 10) cache.Get("t/blue", 100, 100);
+  }
+  EXPECT_EQ(cache.rastersOf("t/red"), 1u) << "nine seconds unseen";
+  for (int f = 0; f < 120; ++f) {
+    cache.NewFrame();
+    if (f % 20 < 10) cache.Get("t/blue", 100, 100);
+  }
+  EXPECT_EQ(cache.rastersOf("t/red"), 0u) << "eleven seconds unseen";
+  EXPECT_EQ(cache.rastersOf("t/blue"), 1u);
+  EXPECT_EQ(cache.bytes(), kRaster100);
+  EXPECT_EQ(cache.rasterisations(), 2u) << "the blinking sprite was never made again";
+}
+
 TEST_F(Sprites, TheDefaultBudgetHoldsTenPicturesOfFourMebibytes) {
-  for (int i = 0; i < 11; ++i) assets_->Write("big/" + std::to_string(i), mvtest::SolidSvg(1024, 1024, "#3366cc"));
+  for (int i = 0; i < 11; ++i) assets_->Write("big/" + std::to_string(i), mvtest::QuartersSvg());
   mv::SpriteCache cache(target_->renderer(), assets_->root());
   for (int i = 0; i < 10; ++i) {
     cache.NewFrame();
@@ -393,6 +415,62 @@ TEST_F(Sprites, LoadingASceneDropsTheTexturesOfTheOneBeforeAndKeepsWhatBothShow)
   EXPECT_EQ(cache.rasterisations(), made) << "a steady frame of the new scene makes nothing";
   EXPECT_TRUE(Near(At(400 - 75, 75), {255, 0, 0})) << Describe(At(400 - 75, 75));
   EXPECT_TRUE(Near(At(-400, 0), {0, 0, 0})) << Describe(At(-400, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FlatFill, OneRectangleOfOneColourOverTheWholeViewAndNothingElse) {
+  struct Case {
+    const char* svg;
+    bool flat;
+  };
+  const Case cases[] = {
+      {"<svg width=\"64\" height=\"64\" viewBox=\"0 0 64 64\"><rect x=\"0\" y=\"0\" width=\"64\" height=\"64\" fill=\"#1f2a44\"/></svg>", true},
+      {"<svg viewBox=\"0 0 1920 1080\">\n  <rect width=\"1920\" height=\"1080\" fill=\"#000\" opacity=\"0.55\"/>\n</svg>", true},
+      {"<svg width=\"10\" height=\"20\"><rect width=\"100%\" height=\"100%\" fill='#fff' fill-opacity='0.5'/></svg>", true},
+      {"<svg viewBox=\"0 0 64 64\"><rect x=\"1\" width=\"64\" height=\"64\" fill=\"#000\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"><rect width=\"32\" height=\"64\" fill=\"#000\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" rx=\"8\" fill=\"#000\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#000\" stroke=\"#fff\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"url(#g)\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\"/></svg>", false},
+      {"<svg viewBox=\"8 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#000\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#000\"/><circle r=\"3\" fill=\"#fff\"/></svg>", false},
+      {"<svg viewBox=\"0 0 64 64\"/>", false},
+      {"not an svg", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.svg);
+    EXPECT_EQ(mv::FlatFill(c.svg), c.flat);
+  }
+}
+
+TEST_F(Sprites, AOneColourShadeDrawnBigIsASmallTextureShowingTheSamePixels) {
+  assets_->Write("t/shade", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
+                            "<rect x=\"0\" y=\"0\" width=\"1920\" height=\"1080\" fill=\"#3366cc\"/></svg>");
+  // Beside it the same colour as a drawing of two halves, made at its size.
+  assets_->Write("t/halves_alike", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" viewBox=\"0 0 1920 1080\">"
+                                   "<rect x=\"0\" y=\"0\" width=\"960\" height=\"1080\" fill=\"#3366cc\"/>"
+                                   "<rect x=\"960\" y=\"0\" width=\"960\" height=\"1080\" fill=\"#3366cc\"/></svg>");
+  UseTarget(1280, 720);
+  Picture("t/shade", {-480, 0}, {960, 1080});
+  Picture("t/halves_alike", {480, 0}, {960, 1080});
+  Draw();
+  auto& cache = renderer_->sprites();
+  EXPECT_EQ(cache.Get("t/shade", 640, 720).width, 16);
+  EXPECT_EQ(cache.Get("t/halves_alike", 640, 720).width, 640);
+  for (float y : {-530.f, -200.f, 0.f, 310.f, 530.f})
+    for (float x : {10.f, 300.f, 470.f}) {
+      const SDL_Color shade = At(-480 - x, y), alike = At(480 + x, y);
+      EXPECT_TRUE(Near(shade, {0x33, 0x66, 0xcc}, 1)) << x << "," << y << " " << Describe(shade);
+      EXPECT_EQ(Describe(shade), Describe(alike)) << x << "," << y;
+    }
+  // Drawn small, later, it is made at its size like any other.
+  cache.NewFrame();
+  cache.NewFrame();
+  EXPECT_EQ(cache.Get("t/shade", 40, 40).width, 48);
 }
 
 }  // namespace

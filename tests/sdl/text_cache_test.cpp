@@ -98,8 +98,22 @@ TEST_F(Texts, ANewSceneLetsGoOfTheTextsItDoesNotDrawAfterHalfASecond) {
   EXPECT_EQ(cache.count(), 1u);
   EXPECT_EQ(cache.bytes(), Bytes(play));
   EXPECT_EQ(cache.renders(), 2u) << "\"Play\" was never rendered again";
-  for (int f = 0; f < 100; ++f) cache.NewFrame();
-  EXPECT_EQ(cache.count(), 1u) << "only a scene change lets go of what is idle";
+}
+
+TEST_F(Texts, ATextNotDrawnForFiveSecondsGoes) {
+  mv::TextCache cache(target_.renderer());
+  for (int f = 0; f < 240; ++f) {
+    cache.NewFrame();
+    Get(cache, "0:" + std::to_string(59 - f / 60));  // a count-down: a new text every second
+    Get(cache, "Time left");
+  }
+  EXPECT_EQ(cache.count(), 5u);
+  for (int f = 0; f < 360; ++f) {
+    cache.NewFrame();
+    Get(cache, "Time left");
+  }
+  EXPECT_EQ(cache.count(), 1u) << "only the text still drawn is left";
+  EXPECT_EQ(cache.renders(), 5u);
 }
 
 }  // namespace
