@@ -258,6 +258,8 @@ void RoutineRunner::Release(std::uint32_t slot) {
   r.Reset();
 }
 
+void RoutineRunner::OwnerGone(const Waiting& w) { MarkStopped(w.slot); }
+
 void RoutineRunner::MarkStopped(std::uint32_t slot) {
   Slot& s = slots_[slot];
   if (s.stopped) return;
@@ -353,8 +355,8 @@ void RoutineRunner::RunInPlace(double now) {
       const Waiting* w = take;
       const Hot& h = hot_[w->slot];
       if (h.live != w->seq) continue;  // ended or stopped since it was filed
-      if (generations[h.owner.index] != h.owner.generation) {
-        MarkStopped(w->slot);
+      if (generations[h.owner.index] != h.owner.generation) [[unlikely]] {
+        OwnerGone(*w);
         continue;
       }
       // Its frame outlives the step (a routine stopped meanwhile is destroyed

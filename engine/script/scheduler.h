@@ -146,6 +146,7 @@ class RoutineRunner {
   void File(std::uint32_t slot);     // after a step: into the queue of what it waits for
   void Release(std::uint32_t slot);  // destroys the frame, frees the slot
   void MarkStopped(std::uint32_t slot);
+  [[gnu::noinline, gnu::cold]] void OwnerGone(const Waiting& w);  // its script was destroyed
   void Sweep();
   void DropStale();
   void Ran();  // the end of a tick
