@@ -1,7 +1,7 @@
 // The frame in the window: each real scene drawn through our renderer at
 // 1280 x 720, against a plain SDL loop issuing the very calls our renderer
 // gave SDL for that frame (the same textures, tints and rectangles, in the
-// same order, with the same clips).
+// same order, with the same clips), every copy through SDL_RenderCopyExF.
 //
 //   frame_<scene>_software/ours   SdlRenderer::Draw on a software renderer
 //   frame_<scene>_software/sdl    the recorded calls replayed on it
@@ -190,8 +190,37 @@ void Plain(benchmark::State& state, const SceneCase& c, bool software) {
   const auto calls = f.renderer->calls();
   const auto vertices = f.renderer->callVertices();
   const auto indices = f.renderer->callIndices();
+  using Kind = mv::SdlRenderer::DrawCall::Kind;
+  SDL_Renderer* r = f.sdl;
   for (auto _ : state) {
-    for (const auto& call : calls) mv::SdlRenderer::Issue(f.sdl, call, vertices.data(), indices.data());
+    // The plain loop: each call straight to SDL.
+    for (const auto& k : calls) {
+      const SDL_Rect rect{k.sx, k.sy, k.sw, k.sh};
+      switch (k.kind) {
+        case Kind::Clear:
+          SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+          SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+          SDL_RenderClear(r);
+          break;
+        case Kind::Clip: SDL_RenderSetClipRect(r, k.noClip ? nullptr : &rect); break;
+        case Kind::Copy: {
+          SDL_SetTextureColorMod(k.texture, k.r, k.g, k.b);
+          SDL_SetTextureAlphaMod(k.texture, k.a);
+          SDL_SetTextureBlendMode(k.texture, k.blend);
+          const SDL_FRect dst{k.x, k.y, k.w, k.h};
+          const SDL_FPoint centre{k.cx, k.cy};
+          SDL_RenderCopyExF(r, k.texture, k.whole ? nullptr : &rect, &dst, k.angle, &centre, k.flip);
+          break;
+        }
+        case Kind::Geometry:
+          SDL_SetTextureColorMod(k.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(k.texture, 255);
+          SDL_SetTextureBlendMode(k.texture, k.blend);
+          SDL_RenderGeometry(r, k.texture, vertices.data() + k.firstVertex, k.vertexCount, indices.data() + k.firstIndex,
+                             k.indexCount);
+          break;
+      }
+    }
     f.Finish();
   }
   state.counters["calls"] = static_cast<double>(calls.size());
