@@ -27,7 +27,8 @@
 // recorded frame that allocated, with its situation, and
 // MEDIVANE_BENCH_TRACE="<case> <situation>" calls TraceThisFrame before
 // that frame and TraceDone after it, for a debugger's breakpoints (one on
-// operator new switched on between them gives the callers).
+// operator new switched on between them gives the callers), and steps it
+// through TracedStep, for a profiler that collects only there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,6 +204,9 @@ struct Frame {
 
 [[gnu::noinline]] void TraceThisFrame() { asm volatile("nop"); }
 [[gnu::noinline]] void TraceDone() { asm volatile("nop\n\tnop"); }
+// The traced frame's step, for a profiler's toggle
+// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TracedStep*').
+[[gnu::noinline]] void TracedStep(mv::Engine& e) { e.Step(); }
 
 // The autopilot playing one gameplay for one patient, lap after lap.
 class Laps {
@@ -257,7 +261,10 @@ class Laps {
       const std::uint64_t loads = e.sceneLoads();
       const std::uint64_t a0 = mv::bench::Allocations();
       const auto t0 = Clock::now();
-      e.Step();
+      if (traced)
+        TracedStep(e);
+      else
+        e.Step();
       const auto t1 = Clock::now();
       if (traced) TraceDone();
       f.allocations = mv::bench::Allocations() - a0;
