@@ -197,6 +197,8 @@ Load Running(mv::Engine& e) {
 struct Frame {
   std::string kase;       // the case the frame belongs to
   std::string situation;  // the autopilot's step, its count in the lap, frames since it (or the case) began
+  std::string step;       // the step and its count alone
+  int framesIn = 0;       // and the frames
   double seconds = 0;     // Engine::Step
   std::uint64_t allocations = 0;
   bool loadedScene = false;
@@ -254,7 +256,9 @@ class Laps {
         framesInStep = 0;
       }
       if (onFrame || traceSituation_) {
-        f.situation = step + " #" + std::to_string(stepCount) + " +" + std::to_string(framesInStep);
+        f.step = step + " #" + std::to_string(stepCount);
+        f.framesIn = framesInStep;
+        f.situation = f.step + " +" + std::to_string(framesInStep);
       }
       const bool traced = traceSituation_ && f.kase + " " + f.situation == traceSituation_;
       if (traced) TraceThisFrame();
@@ -296,6 +300,7 @@ struct BusyCase {
 
 constexpr int kRecordedLaps = 5;
 constexpr int kTriesPerIteration = 6;
+constexpr int kDrift = 2;
 
 void BM_SceneBusyFrame(benchmark::State& state, const BusyCase& c) {
   Laps laps(c.patient, c.gameplay);
@@ -305,6 +310,7 @@ void BM_SceneBusyFrame(benchmark::State& state, const BusyCase& c) {
   }
   // The recorded laps: every frame of the case, by situation.
   std::map<std::string, std::vector<double>> bySituation;
+  std::map<std::string, std::pair<std::string, int>> stepOf;  // situation: its step and frames
   std::vector<double> all;
   double dearest = 0;
   std::string dearestAt;
@@ -318,6 +324,7 @@ void BM_SceneBusyFrame(benchmark::State& state, const BusyCase& c) {
       }
       all.push_back(f.seconds);
       bySituation[f.situation].push_back(f.seconds);
+      stepOf.emplace(f.situation, std::pair{f.step, f.framesIn});
       allocations += f.allocations;
       allocatingFrames += f.allocations > 0;
       if (f.allocations > 0 && std::getenv("MEDIVANE_BENCH_ALLOCS"))
@@ -345,18 +352,28 @@ void BM_SceneBusyFrame(benchmark::State& state, const BusyCase& c) {
     return;
   }
 
-  // The busiest moment, re-entered once a lap.
+  // The busiest moment, re-entered once a lap. A wait may end a frame
+  // sooner or later in a later lap (the game clock has run on): when the
+  // very frame does not come, the nearest one of the same step within
+  // kDrift frames stands for it (counted in `laps_off_by_a_frame`).
+  const auto& [busiestStep, busiestFrames] = stepOf.at(busiest);
   std::vector<double> times, allocs;
+  int offByAFrame = 0;
   Load running;
   for (auto _ : state) {
     bool hit = false;
     for (int tries = 0; tries < kTriesPerIteration && !hit; ++tries) {
       Frame seen;
+      int off = kDrift + 1;
       const bool ended = laps.Lap([&](const Frame& f) {
-        if (hit || f.kase != c.kase || f.situation != busiest || f.loadedScene) return;
-        hit = true;
+        if (off == 0 || f.kase != c.kase || f.step != busiestStep || f.loadedScene) return;
+        const int d = std::abs(f.framesIn - busiestFrames);
+        if (d >= off) return;
+        off = d;
         seen = f;
       });
+      hit = off <= kDrift;
+      offByAFrame += hit && off > 0;
       if (!ended) {
         state.SkipWithError(("a lap did not end: " + laps.whyItGaveUp()).c_str());
         return;
@@ -381,6 +398,7 @@ void BM_SceneBusyFrame(benchmark::State& state, const BusyCase& c) {
 
   state.counters["busiest_median_us"] = Median(times) * 1e6;
   state.counters["busiest_first_pass_us"] = busiestCheapest * 1e6;
+  state.counters["laps_off_by_a_frame"] = offByAFrame;
   state.counters["allocs_per_frame"] = Median(allocs);
   state.counters["allocs_max"] = allocs.empty() ? 0 : *std::max_element(allocs.begin(), allocs.end());
   state.counters["playthrough_max_us"] = Percentile(all, 1.0) * 1e6;
