@@ -22,7 +22,7 @@ ASAN_OPTIONS=detect_leaks=1 MEDIVANE_CRASH_KILLS=$KILLS MEDIVANE_CRASH_SEED=$SEE
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-# Peak resident kilobytes of one headless run; its log file is kept in $work/NAME.
+# Peak resident KiB of one headless run; its log file is kept in $work/NAME.
 peak() {
   local name=$1 seconds=$2
   shift 2
@@ -37,7 +37,7 @@ for what in menu autopilot; do
   short_kb=$(peak "$what-short" 600 "${args[@]}")
   long_kb=$(peak "$what-long" "$long" "${args[@]}")
   log_bytes=$(cat "$work/$what-long"/medivane.log* | wc -c)
-  echo "$what: peak ${short_kb} kB after 10 min, ${long_kb} kB after $HOURS h; log files ${log_bytes} bytes"
+  echo "$what: peak ${short_kb} KiB after 10 min, ${long_kb} KiB after $HOURS h; log files ${log_bytes} bytes"
   if (( long_kb * 100 > short_kb * 105 )); then
     echo "$what: memory grew by more than 5 %"
     status=1

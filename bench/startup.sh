@@ -8,7 +8,9 @@
 # first frame is presented) against a plain SDL2 program that opens a window
 # of the same size, presents once and leaves the same way. Median of several
 # runs; under Xvfb when there is no display. Memory: peak resident size on the
-# main menu after 3 s.
+# main menu after 3 s, opened straight (--scene MainMenu), in MiB (KiB / 1024);
+# bench/memory.sh measures it on the player's path, through the start-up scene
+# with the consent question answered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
@@ -70,6 +72,6 @@ echo "first frame, median of $RUNS runs (process start to the first presented fr
 echo "  minimal SDL2 program     ${peer} ms"
 echo "  medivane                 ${game} ms   ($(awk -v a="$game" -v b="$peer" 'BEGIN {printf "%.2f", a / b}') x; goal <= 1.5 x and < 500 ms)"
 echo "  medivane --mute          ${mute} ms   ($(awk -v a="$mute" -v b="$peer" 'BEGIN {printf "%.2f", a / b}') x)"
-echo "peak resident memory on the main menu after 3 s (goal < 150 MB):"
-echo "  medivane                 $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MB"
-echo "  medivane --mute          $(awk -v k="$rss_mute" 'BEGIN {printf "%.1f", k / 1024}') MB"
+echo "peak resident memory on the main menu after 3 s (goal < 150 MiB):"
+echo "  medivane                 $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB"
+echo "  medivane --mute          $(awk -v k="$rss_mute" 'BEGIN {printf "%.1f", k / 1024}') MiB"

@@ -687,10 +687,10 @@ void SpriteCache::DropRaster(Entry& e, std::size_t index) {
 
 void SpriteCache::DropIdle() {
   constexpr std::uint64_t kIdleFrames = 180;       // three seconds
-  constexpr std::uint64_t kForgottenFrames = 600;  // ten seconds
+  constexpr std::uint64_t kForgottenFrames = 300;  // five seconds
   bool dropped = false;
   for (auto& [path, e] : entries_) {
-    // Whatever has not been drawn for ten seconds goes, shown or hidden.
+    // Whatever has not been drawn for five seconds goes, shown or hidden.
     for (std::size_t i = e.rasters.size(); i-- > 0;)
       if (e.rasters[i].lastUsed + kForgottenFrames < frame_) {
         DropRaster(e, i);

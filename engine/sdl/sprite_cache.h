@@ -12,7 +12,7 @@
 // frame; and once a size has been asked for over a third of a second, that
 // size is made exactly. Rasters of a sprite that has not used them for three
 // seconds, while it uses another, are dropped, and so is every texture not
-// drawn for ten seconds (a sprite hidden for a moment keeps its rasters for
+// drawn for five seconds (a sprite hidden for a moment keeps its rasters for
 // when it shows again; one hidden longer is made again). Textures not used for a while
 // go first when the cache holds more than its budget (counted in the bytes of
 // the textures themselves); the ones used in the current frame always stay.

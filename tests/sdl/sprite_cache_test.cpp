@@ -354,23 +354,23 @@ TEST_F(Sprites, ANewSceneLetsGoOfWhatItDoesNotDrawAfterHalfASecond) {
   EXPECT_EQ(cache.rasterisations(), 4u);
 }
 
-TEST_F(Sprites, APictureNotDrawnForTenSecondsGoesAndOneHiddenForAMomentStays) {
+TEST_F(Sprites, APictureNotDrawnForFiveSecondsGoesAndOneHiddenForAMomentStays) {
   mv::SpriteCache cache(target_->renderer(), assets_->root());
   for (int f = 0; f < 60; ++f) {
     cache.NewFrame();
     cache.Get("t/red", 100, 100);
     if (f % 20 < 10) cache.Get("t/blue", 100, 100);  // blinks
   }
-  for (int f = 0; f < 540; ++f) {
+  for (int f = 0; f < 240; ++f) {
     cache.NewFrame();
     if (f % 20 < 10) cache.Get("t/blue", 100, 100);
   }
-  EXPECT_EQ(cache.rastersOf("t/red"), 1u) << "nine seconds unseen";
+  EXPECT_EQ(cache.rastersOf("t/red"), 1u) << "four seconds unseen";
   for (int f = 0; f < 120; ++f) {
     cache.NewFrame();
     if (f % 20 < 10) cache.Get("t/blue", 100, 100);
   }
-  EXPECT_EQ(cache.rastersOf("t/red"), 0u) << "eleven seconds unseen";
+  EXPECT_EQ(cache.rastersOf("t/red"), 0u) << "six seconds unseen";
   EXPECT_EQ(cache.rastersOf("t/blue"), 1u);
   EXPECT_EQ(cache.bytes(), kRaster100);
   EXPECT_EQ(cache.rasterisations(), 2u) << "the blinking sprite was never made again";
