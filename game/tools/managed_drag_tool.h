@@ -25,9 +25,23 @@ class ManagedDragTool : public DragTool {
 
   void Start() override {
     DragTool::Start();
-    _manager = mv::FindObjectOfType<Manager>();
+    _manager = SceneManagerOnce();
     if (!_manager)
       mv::Log::Error(std::string(TypeName()) + " on '" + gameObject().name + "': the scene has no " + Manager::kScriptName);
+  }
+
+  // The scene's manager. A popup's dozen tools all start in one frame, and
+  // each walk of the whole scene for it costs more than the rest of that
+  // frame: the one found is kept for the next tool while it is alive, active
+  // and not on its way out (a scene holds one manager of a kind).
+  static Manager* SceneManagerOnce() {
+    static mv::Ref<Manager> found;
+    Manager* m = found.get();
+    if (!m || m->gameObject().destroyPending() || !m->gameObject().activeInHierarchy()) {
+      m = mv::FindObjectOfType<Manager>();
+      found = m;
+    }
+    return m;
   }
 
   // What the return step does, in this order: wait `waitBefore`; finish
