@@ -2,7 +2,7 @@
 # Peak resident memory of the windowed game, on the player's path.
 #
 #   bench/memory.sh [BUILD_DIR]      (default build/release; the medivane binary is taken from there)
-#   SPEED=4 MONKEY=3000 MENU_SECONDS=5 RUNS="menu campaign monkey" bench/memory.sh build/release
+#   SPEED=4 MONKEY=3000 MENU_SECONDS=5 MINUTES=30 RUNS="menu campaign monkey" bench/memory.sh build/release
 #
 # Each run is a window of 1280 x 720 (under Xvfb when there is no display),
 # its VmHWM (peak) and VmRSS read from /proc/PID/status once a second:
@@ -16,13 +16,16 @@
 #   monkey               --monkey MONKEY: random input and scene loads over
 #                        every scene
 #
+# A campaign or monkey run still going after MINUTES is stopped there.
+#
 # Memory is printed in MiB (KiB / 1024). The goal is under 150 MiB for every
 # run; exits 1 when a run is over it, 2 when a run could not be made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/release}
 BIN="$BUILD/medivane"
-SPEED=${SPEED:-4} MONKEY=${MONKEY:-3000} MENU_SECONDS=${MENU_SECONDS:-5} RUNS=${RUNS:-menu campaign monkey}
+SPEED=${SPEED:-4} MONKEY=${MONKEY:-3000} MENU_SECONDS=${MENU_SECONDS:-5} MINUTES=${MINUTES:-30}
+RUNS=${RUNS:-menu campaign monkey}
 GOAL_KIB=$((150 * 1024))
 if [ ! -x "$BIN" ]; then
   echo "no $BIN: build it first (cmake -S . -B $BUILD -G Ninja -DCMAKE_BUILD_TYPE=Release && ninja -C $BUILD medivane)" >&2
@@ -57,17 +60,26 @@ start() {
   pid=$!
   pids+=("$pid")
 }
-# Polls $pid once a second until it ends, keeping the last VmHWM and VmRSS seen.
+# Polls $pid once a second until it ends or MINUTES have passed, keeping the
+# last VmHWM and VmRSS seen; $ended says how it ended.
 follow() {
   hwm=0 rss=0
+  local until=$((SECONDS + MINUTES * 60)) code=0
   while kill -0 "$pid" 2>/dev/null; do
     local h r
     h=$(field "$pid" VmHWM) r=$(field "$pid" VmRSS)
     [ -n "$h" ] && hwm=$h
     [ -n "$r" ] && rss=$r
+    if (( SECONDS >= until )); then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" || true
+      ended="stopped after $MINUTES min"
+      return
+    fi
     sleep 1
   done
-  wait "$pid" || true
+  wait "$pid" || code=$?
+  if (( code == 0 )); then ended="ended by itself"; else ended="exited with $code"; fi
 }
 verdict() {  # KiB (printed in a subshell: the caller counts the failures with over)
   if (( $1 < GOAL_KIB )); then echo "met"; else echo "NOT met"; fi
@@ -121,8 +133,8 @@ if [[ " $RUNS " == *" campaign "* ]]; then
   start campaign "$work/campaign" --campaign --speed "$SPEED"
   follow
   camp_hwm=$hwm
-  camp_end="finished"
-  grep -q "Autopilot: gave up" "$work/campaign/medivane.log" && camp_end="the autopilot gave up: $(grep -o 'gave up in [A-Za-z0-9_]*' "$work/campaign/medivane.log" | head -1)"
+  camp_end=$ended
+  grep -q "Autopilot: gave up" "$work/campaign/medivane.log" && camp_end="$ended, the autopilot $(grep -o 'gave up in [A-Za-z0-9_]*' "$work/campaign/medivane.log" | head -1)"
   printf '  %-22s peak %-11s %s (%s scenes, %s)\n' "campaign at ${SPEED}x" "$(mib "$camp_hwm")" \
     "$(verdict "$camp_hwm")" "$(scenes_of "$work/campaign/medivane.log")" "$camp_end"
   over "$camp_hwm"
