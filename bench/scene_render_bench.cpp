@@ -212,6 +212,13 @@ void Plain(benchmark::State& state, const SceneCase& c, bool software) {
           SDL_RenderCopyExF(r, k.texture, k.whole ? nullptr : &rect, &dst, k.angle, &centre, k.flip);
           break;
         }
+        case Kind::Fill: {
+          const SDL_FRect dst{k.x, k.y, k.w, k.h};
+          SDL_SetRenderDrawBlendMode(r, k.blend);
+          SDL_SetRenderDrawColor(r, k.r, k.g, k.b, k.a);
+          SDL_RenderFillRectF(r, &dst);
+          break;
+        }
         case Kind::Geometry:
           SDL_SetTextureColorMod(k.texture, 255, 255, 255);
           SDL_SetTextureAlphaMod(k.texture, 255);

@@ -71,7 +71,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetRoot
     : renderer_(renderer), sprites_(renderer, std::move(assetRoot)), texts_(renderer) {
   SDL_RendererInfo info{};
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-              (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+              (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && SDL_RenderGetWindow(renderer) == nullptr;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -205,21 +205,19 @@ void SdlRenderer::DropScaled() {
   scaled_.clear();
 }
 
-SDL_Texture* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h, bool& opaque) {
+const SdlRenderer::ScaledCopy* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h) {
   const SDL_Rect s = src ? *src : SDL_Rect{0, 0, 0, 0};
   ScaledCopy* c = nullptr;
   for (ScaledCopy& k : scaled_)
     if (k.from == tex && k.sx == s.x && k.sy == s.y && k.sw == s.w && k.sh == s.h && k.w == w && k.h == h) c = &k;
   if (!c) {
-    scaled_.push_back(ScaledCopy{tex, s.x, s.y, s.w, s.h, w, h, nullptr, false, frameNo_, frameNo_});
+    scaled_.push_back(ScaledCopy{tex, s.x, s.y, s.w, s.h, w, h, frameNo_, frameNo_});
     return nullptr;
   }
   const bool steady = c->lastUsed + 1 >= frameNo_;
   c->lastUsed = frameNo_;
-  if (c->texture || !steady || c->firstAsked == frameNo_) {
-    opaque = c->opaque;
-    return c->texture;
-  }
+  if (c->made) return c;
+  if (!steady || c->firstAsked == frameNo_) return nullptr;
   // Asked for two frames running: made now, the source stretched into it as it is.
   SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!out) return nullptr;
@@ -244,6 +242,13 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, i
     return nullptr;
   }
   c->opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xffu; });
+  c->made = true;
+  if (c->opaque && std::all_of(px.begin(), px.end(), [&](Uint32 p) { return p == px.front(); })) {
+    // One colour: drawn solid, a filled rectangle is quickest.
+    c->uniform = true;
+    c->colour = SDL_Color{static_cast<Uint8>(px.front() >> 16), static_cast<Uint8>(px.front() >> 8),
+                          static_cast<Uint8>(px.front()), 255};
+  }
   if (c->opaque) {
     // Solid: a texture with no alpha channel, which a faded copy blends by
     // one alpha for all its pixels (SDL's much quicker path).
@@ -259,8 +264,7 @@ SDL_Texture* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, i
   SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
   c->texture = out;
-  opaque = c->opaque;
-  return out;
+  return c;
 }
 
 void SdlRenderer::EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int h, SDL_FRect dst, SDL_Color mod) {
@@ -270,12 +274,24 @@ void SdlRenderer::EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int 
     const float x0 = std::floor(dst.x + 0.5f), y0 = std::floor(dst.y + 0.5f);
     const int dw = static_cast<int>(std::floor(dst.x + dst.w + 0.5f) - x0);
     const int dh = static_cast<int>(std::floor(dst.y + dst.h + 0.5f) - y0);
-    bool opaque = false;
     if (dw > 0 && dh > 0 && dw * dh >= kScaledMinPixels && dw <= SpriteCache::kMaxSide && dh <= SpriteCache::kMaxSide) {
-      if (SDL_Texture* scaled = Scaled(tex, src, dw, dh, opaque)) {
-        EmitCopy(scaled, nullptr, SDL_FRect{x0, y0, static_cast<float>(dw), static_cast<float>(dh)}, mod, 0.f, {},
-                 SDL_FLIP_NONE);
-        if (opaque && mod.a == 255) frame_.calls.back().blend = SDL_BLENDMODE_NONE;
+      if (const ScaledCopy* scaled = Scaled(tex, src, dw, dh)) {
+        const SDL_FRect at{x0, y0, static_cast<float>(dw), static_cast<float>(dh)};
+        // Faded, a texture without alpha blends faster than SDL fills.
+        if (scaled->uniform && mod.a == 255) {
+          // The colour tinted as SDL tints a copy.
+          auto tint = [](Uint8 c, Uint8 m) { return static_cast<std::uint8_t>(c * m / 255); };
+          ++stats_.copies;
+          DrawCall f;
+          f.kind = DrawCall::Kind::Fill;
+          f.r = tint(scaled->colour.r, mod.r), f.g = tint(scaled->colour.g, mod.g), f.b = tint(scaled->colour.b, mod.b);
+          f.x = at.x, f.y = at.y, f.w = at.w, f.h = at.h;
+          f.blend = SDL_BLENDMODE_NONE;
+          frame_.calls.push_back(f);
+          return;
+        }
+        EmitCopy(scaled->texture, nullptr, at, mod, 0.f, {}, SDL_FLIP_NONE);
+        if (scaled->opaque && mod.a == 255) frame_.calls.back().blend = SDL_BLENDMODE_NONE;
         return;
       }
     }
@@ -330,6 +346,13 @@ void SdlRenderer::Issue(SDL_Renderer* r, const DrawCall& c, const SDL_Vertex* ve
         const SDL_FPoint centre{c.cx, c.cy};
         SDL_RenderCopyExF(r, c.texture, c.whole ? nullptr : &src, &dst, c.angle, &centre, c.flip);
       }
+      return;
+    }
+    case DrawCall::Kind::Fill: {
+      const SDL_FRect dst{c.x, c.y, c.w, c.h};
+      SDL_SetRenderDrawBlendMode(r, c.blend);
+      SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(r, &dst);
       return;
     }
     case DrawCall::Kind::Geometry:

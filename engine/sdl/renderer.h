@@ -56,7 +56,8 @@
 // software renderer a big upright picture drawn steadily at a size other
 // than its texture's gets a copy made once at the drawn size (kept while it
 // is drawn, dropped when textures are made or reset); one without a pixel
-// that shows through is then copied without blending.
+// that shows through is then copied without blending (one of a single colour
+// as a filled rectangle), and faded from a texture with no alpha channel.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -86,16 +87,16 @@ class SdlRenderer {
 
   // One call of a frame, as given to SDL.
   struct DrawCall {
-    enum class Kind : std::uint8_t { Clear, Clip, Copy, Geometry };
+    enum class Kind : std::uint8_t { Clear, Clip, Copy, Geometry, Fill };
     Kind kind = Kind::Copy;
     bool whole = true;          // Copy: the whole texture (src unused)
     bool noClip = false;        // Clip: the clip lifted
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Texture* texture = nullptr;
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha mods
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;  // colour and alpha mods; Fill: the colour
     int sx = 0, sy = 0, sw = 0, sh = 0;               // Copy: source texels; Clip: the rectangle
-    float x = 0, y = 0, w = 0, h = 0;                 // Copy: destination, window pixels
+    float x = 0, y = 0, w = 0, h = 0;                 // Copy, Fill: destination, window pixels
     float angle = 0, cx = 0, cy = 0;                  // Copy: SDL degrees about (cx, cy) from (x, y)
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry, in the frame's pools
     bool operator==(const DrawCall&) const = default;
@@ -167,9 +168,9 @@ class SdlRenderer {
   void EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int h, SDL_FRect dst, SDL_Color mod);
   void EmitGeometry(SDL_Texture* tex, const SDL_Vertex* v, int vertexCount, const int* idx, int indexCount);
   void EmitClip(const SDL_Rect* clip);
-  // The texture at exactly w x h made from `src` of `tex`, or null while there
-  // is none; `opaque` tells whether every pixel of it is solid.
-  SDL_Texture* Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h, bool& opaque);
+  struct ScaledCopy;
+  // The copy of `src` of `tex` made at exactly w x h, or null while there is none.
+  const ScaledCopy* Scaled(SDL_Texture* tex, const SDL_Rect* src, int w, int h);
   void DropScaled();
   static bool Place(const Letterbox& box, const Affine2& m, Vec2 size, Placement& p);
   bool Visible(const Placement& p) const;
@@ -205,9 +206,12 @@ class SdlRenderer {
   struct ScaledCopy {
     SDL_Texture* from;
     int sx, sy, sw, sh, w, h;
-    SDL_Texture* texture;  // null until the size has held for a frame
-    bool opaque;
     std::uint64_t firstAsked, lastUsed;
+    bool made = false;               // once the size has held for a frame
+    bool opaque = false;             // no pixel shows through
+    bool uniform = false;            // every pixel this colour
+    SDL_Color colour{};
+    SDL_Texture* texture = nullptr;
   };
   std::vector<ScaledCopy> scaled_;
   std::uint64_t frameNo_ = 0;

@@ -451,4 +451,37 @@ TEST_F(Renderer, ARecordedFrameReplayedCallByCallDrawsTheSamePixels) {
   EXPECT_EQ(ours, replayed);
 }
 
+TEST_F(Renderer, ABigPictureDrawnSteadilyLooksAsItDidInItsFirstFrame) {
+  // Over a green backdrop; 1000 x 700 is 200 x 140 window pixels here, not a
+  // size a texture is made at, so steady frames draw it another way.
+  struct Case {
+    const char* name;
+    const char* sprite;
+    float alpha;
+  };
+  const Case cases[] = {
+      {"one colour", "t/red", 1.f},
+      {"one colour, faded", "t/red", 0.5f},
+      {"four colours", "t/quarters", 1.f},
+      {"four colours, faded", "t/quarters", 0.4f},
+  };
+  const Vec2 probes[] = {{-250, 175}, {250, 175}, {-250, -175}, {250, -175}, {0, 0}, {-480, 0}, {600, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    UseTarget(384, 216);  // a renderer that has drawn nothing yet
+    Picture("t/green", {0, 0}, {1920, 1080});
+    auto* pic = Picture(c.sprite, {0, 0}, {1000, 700});
+    pic->GetComponent<mv::Image>()->color = Color{1, 1, 1, c.alpha};
+    Draw();
+    std::vector<SDL_Color> first;
+    for (Vec2 p : probes) first.push_back(At(p.x, p.y));
+    for (int i = 0; i < 5; ++i) Draw();
+    for (std::size_t k = 0; k < std::size(probes); ++k)
+      EXPECT_TRUE(Near(At(probes[k].x, probes[k].y), Rgb{first[k].r, first[k].g, first[k].b}, 8))
+          << "at (" << probes[k].x << ", " << probes[k].y << "): " << Describe(At(probes[k].x, probes[k].y))
+          << ", first " << Describe(first[k]);
+  }
+}
+
 }  // namespace
