@@ -201,7 +201,8 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
   while (!quit) {
     if (hooks.beforeEvents) hooks.beforeEvents(renderer);
     // Nothing is seen: no frames until something happens.
-    if (hidden) SDL_WaitEventTimeout(nullptr, 100);
+    // (SDL counts whole milliseconds: 101 sleeps at least the 100 asked for.)
+    if (hidden) SDL_WaitEventTimeout(nullptr, 101);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (state.Handle(e)) engine.ApplicationPause(state.paused());

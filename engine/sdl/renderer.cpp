@@ -71,7 +71,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetRoot
     : renderer_(renderer), sprites_(renderer, std::move(assetRoot)), texts_(renderer) {
   SDL_RendererInfo info{};
   software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-              (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0 && SDL_RenderGetWindow(renderer) == nullptr;
+              (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -244,22 +244,12 @@ const SdlRenderer::ScaledCopy* SdlRenderer::Scaled(SDL_Texture* tex, const SDL_R
   c->opaque = std::all_of(px.begin(), px.end(), [](Uint32 p) { return (p >> 24) == 0xffu; });
   c->made = true;
   if (c->opaque && std::all_of(px.begin(), px.end(), [&](Uint32 p) { return p == px.front(); })) {
-    // One colour: drawn solid, a filled rectangle is quickest.
+    // One colour: a filled rectangle draws it, and no texture is kept.
+    SDL_DestroyTexture(out);
     c->uniform = true;
     c->colour = SDL_Color{static_cast<Uint8>(px.front() >> 16), static_cast<Uint8>(px.front() >> 8),
                           static_cast<Uint8>(px.front()), 255};
-  }
-  if (c->opaque) {
-    // Solid: a texture with no alpha channel, which a faded copy blends by
-    // one alpha for all its pixels (SDL's much quicker path).
-    if (SDL_Texture* solid = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h)) {
-      if (SDL_UpdateTexture(solid, nullptr, px.data(), w * 4) == 0) {
-        SDL_DestroyTexture(out);
-        out = solid;
-      } else {
-        SDL_DestroyTexture(solid);
-      }
-    }
+    return c;
   }
   SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(out, SDL_ScaleModeLinear);
@@ -277,16 +267,16 @@ void SdlRenderer::EmitUpright(SDL_Texture* tex, const SDL_Rect* src, int w, int 
     if (dw > 0 && dh > 0 && dw * dh >= kScaledMinPixels && dw <= SpriteCache::kMaxSide && dh <= SpriteCache::kMaxSide) {
       if (const ScaledCopy* scaled = Scaled(tex, src, dw, dh)) {
         const SDL_FRect at{x0, y0, static_cast<float>(dw), static_cast<float>(dh)};
-        // Faded, a texture without alpha blends faster than SDL fills.
-        if (scaled->uniform && mod.a == 255) {
+        if (scaled->uniform) {
           // The colour tinted as SDL tints a copy.
           auto tint = [](Uint8 c, Uint8 m) { return static_cast<std::uint8_t>(c * m / 255); };
           ++stats_.copies;
           DrawCall f;
           f.kind = DrawCall::Kind::Fill;
           f.r = tint(scaled->colour.r, mod.r), f.g = tint(scaled->colour.g, mod.g), f.b = tint(scaled->colour.b, mod.b);
+          f.a = mod.a;
           f.x = at.x, f.y = at.y, f.w = at.w, f.h = at.h;
-          f.blend = SDL_BLENDMODE_NONE;
+          f.blend = mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
           frame_.calls.push_back(f);
           return;
         }

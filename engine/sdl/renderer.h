@@ -56,8 +56,8 @@
 // software renderer a big upright picture drawn steadily at a size other
 // than its texture's gets a copy made once at the drawn size (kept while it
 // is drawn, dropped when textures are made or reset); one without a pixel
-// that shows through is then copied without blending (one of a single colour
-// as a filled rectangle), and faded from a texture with no alpha channel.
+// that shows through is then copied without blending, and one of a single
+// colour is drawn as a filled rectangle of it, with no texture at all.
 #include <SDL2/SDL.h>
 
 #include <cstdint>
@@ -209,9 +209,9 @@ class SdlRenderer {
     std::uint64_t firstAsked, lastUsed;
     bool made = false;               // once the size has held for a frame
     bool opaque = false;             // no pixel shows through
-    bool uniform = false;            // every pixel this colour
+    bool uniform = false;            // every pixel this colour (no texture then)
     SDL_Color colour{};
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // else the pixels
   };
   std::vector<ScaledCopy> scaled_;
   std::uint64_t frameNo_ = 0;
