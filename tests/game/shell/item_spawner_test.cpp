@@ -24,11 +24,12 @@ class ItemSpawnerTest : public menutest::MenuTest {
       prefab::Canvas(s, "Buttons");
     });
   }
-  // The copies of the scene, by template name, in drawing order.
-  std::vector<mv::GameObject*> Copies(const std::string& of) {
+  // The copies of the scene on show (or all of them, the ones that fell away
+  // and wait hidden for a later drop too), by template name, in drawing order.
+  std::vector<mv::GameObject*> Copies(const std::string& of, bool hiddenToo = false) {
     std::vector<mv::GameObject*> out;
     for (mv::GameObject* g : engine().activeScene().rootObjects())
-      if (g->name == of + "(Clone)" && !g->destroyPending()) out.push_back(g);
+      if (g->name == of + "(Clone)" && !g->destroyPending() && (hiddenToo || g->activeSelf())) out.push_back(g);
     return out;
   }
 };
@@ -81,6 +82,34 @@ TEST_F(ItemSpawnerTest, CopiesFallAndGoOnceBelowTheScreen) {
   EXPECT_GE(Copies("Pill").size(), 5u);
   for (const char* of : {"Pill", "Heart"})
     for (mv::GameObject* g : Copies(of)) EXPECT_GT(g->transform.position().y, -660.f) << of;
+  // Fifteen drops of each in 12 s, but no more copies than were ever on
+  // show at once: the ones that fell away are dropped again, from the top.
+  EXPECT_LE(Copies("Pill", true).size() + Copies("Heart", true).size(), 20u);
+  for (mv::GameObject* g : Copies("Pill", true)) {
+    if (!g->activeSelf()) {
+      EXPECT_LT(g->transform.position().y, -640.f) << "hidden only once below the screen";
+    }
+  }
+}
+
+TEST_F(ItemSpawnerTest, ACopyThatFellAwayIsDroppedAgainAtTheTopAndInFrontOfTheLayer) {
+  RunUntilTime(12.1);  // the first drops fell away long ago
+  const std::vector<mv::GameObject*> made = Copies("Pill", true);
+  RunUntilTime(16.1);  // five drops more, the last at 16.0 s
+  std::vector<mv::GameObject*> now = Copies("Pill", true);
+  std::sort(now.begin(), now.end());
+  std::vector<mv::GameObject*> before = made;
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(now, before) << "the same pills fall again; none made anew";
+  mv::GameObject* fresh = nullptr;
+  for (mv::GameObject* g : Copies("Pill"))
+    if (!fresh || g->transform.position().y > fresh->transform.position().y) fresh = g;
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NEAR(fresh->transform.position().y, 620.f, 30.f) << "dropped again from the top";
+  EXPECT_NEAR(fresh->transform.rotation(), 0.f, 8.f);
+  const auto roots = engine().activeScene().rootObjects();
+  const auto layer = std::find_if(roots.begin(), roots.end(), [](mv::GameObject* g) { return g->name == "FallingDecorations"; });
+  EXPECT_EQ(std::find(roots.begin(), roots.end(), fresh) - layer, 1) << "right after the spawner's layer";
 }
 
 TEST_F(ItemSpawnerTest, ASpawnerWithOneTemplateSaysSoAndDropsThatOneOnly) {
