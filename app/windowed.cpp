@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -67,6 +68,21 @@ std::string SoftwareGl(SDL_Renderer* renderer) {
   for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
     if (gl.find(cpu) != std::string::npos) return gl;
   return {};
+}
+
+// Whether the machine shows a graphics device a GL could draw with (a DRI
+// node, NVIDIA's or WSL's). Without one, any GL here is Mesa drawing on the
+// CPU: SDL's own software renderer is asked for straight away, and Mesa (some
+// 50 MiB once loaded, never let go) is not loaded to find that out.
+bool GraphicsDevicePresent() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const char* dev : {"/dev/dri", "/dev/nvidia0", "/dev/dxg"})
+    if (std::filesystem::exists(dev, ec)) return true;
+  return false;
+#else
+  return true;
+#endif
 }
 
 // The shortest time one frame may take on this window's display.
@@ -148,7 +164,15 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
   mv::SpritePrefetch prefetch(mv::SpriteCache::AssetRoot(),
                               mv::SdlRenderer::PlanSprites(engine, mv::Letterbox::For(pw, ph)));
 
-  d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = asked && *asked;  // a renderer the player asked for is kept
+  if (!chosen && !GraphicsDevicePresent()) {
+    mv::Log::Info("No graphics device here; drawing with SDL's software renderer");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
   if (!d.renderer) {
     mv::Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); drawing in software");
     d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
@@ -156,7 +180,7 @@ int RunWindowed(mv::Engine& engine, const Options& o, const WindowedHooks& hooks
   // A GL that draws on the CPU costs several cores for what SDL's own
   // software renderer draws on one, shown straight in the window (not
   // through that GL again). A renderer the player asked for is kept.
-  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); d.renderer && !(asked && *asked)) {
+  if (d.renderer && !chosen) {
     if (const std::string gl = SoftwareGl(d.renderer); !gl.empty()) {
       mv::Log::Info("The GL here draws on the CPU (" + gl + "); drawing with SDL's software renderer");
       SDL_DestroyRenderer(d.renderer);
