@@ -1,7 +1,9 @@
 #pragma once
 // A picture on the canvas: a sprite by resource path, tinted by a colour,
 // optionally filled part-way, with an alpha cross-fade of its own.
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/ticked.h"
@@ -41,6 +43,14 @@ class Image : public Component, public Ticked {
   const char* TypeName() const override { return "Image"; }
 
   std::string sprite;          // resource path, e.g. "menu/btn_play"
+  // Shows the sprite `prefix` followed by the number `frame` ("heart/3"),
+  // written into the path already held: a flip-book allocates nothing.
+  void SetSpriteFrame(std::string_view prefix, int frame) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, frame).ptr;
+    sprite.assign(prefix);
+    sprite.append(digits, end);
+  }
   Color color{};
   bool raycastTarget = true;
   bool preserveAspect = false;

@@ -11,7 +11,7 @@ void LogoAnimation::heartbeat() { StartCoroutine("start"); }
 
 mv::Routine LogoAnimation::start() {
   for (int frame : kFrames) {
-    logo_image->sprite = logo_location + std::to_string(frame);
+    logo_image->SetSpriteFrame(logo_location, frame);
     co_await mv::Wait(kFrameTime);
   }
 }

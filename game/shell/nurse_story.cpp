@@ -108,7 +108,7 @@ mv::Routine NurseStory::start() {
     }
     mv::Image& face = *picture;
     const int frame = i < kFaceFrames ? i + 1 : 2 * kFaceFrames - i;
-    face.sprite = nurse_loc + std::to_string(frame);
+    face.SetSpriteFrame(nurse_loc, frame);
     if (i >= kFaceFrames) face.SetEnabled(true);
     co_await mv::Wait(kFaceFrameSeconds);
   }

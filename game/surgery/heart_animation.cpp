@@ -1,5 +1,6 @@
 #include "game/surgery/heart_animation.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "engine/core/engine.h"
@@ -163,15 +164,19 @@ void HeartBeat_Animationn::Start() {
 void HeartBeat_Animationn::ChestAnimation() { StartCoroutine("ChestAnimation_New"); }
 
 mv::Routine HeartBeat_Animationn::ChestAnimation_New() {
-  const std::string prefix = chest_loc1 + std::to_string(Constans::CHAR_NO) + chest_loc2;
+  // Written into the same string each breath: no allocation once it has room.
+  char patient[12];
+  const auto end = std::to_chars(patient, patient + sizeof patient, Constans::CHAR_NO).ptr;
+  prefix_.assign(chest_loc1).append(patient, end).append(chest_loc2);
+  const std::string& prefix = prefix_;
   for (int i = 1; i <= 5; ++i) {
-    chest_img->sprite = prefix + std::to_string(i);
+    chest_img->SetSpriteFrame(prefix, i);
     chest_img->SetEnabled(true);
     co_await mv::Wait(0.1);
   }
   co_await mv::Wait(0.3);
   for (int i = 5; i >= 1; --i) {
-    chest_img->sprite = prefix + std::to_string(i);
+    chest_img->SetSpriteFrame(prefix, i);
     chest_img->SetEnabled(true);
     co_await mv::Wait(0.1);
   }

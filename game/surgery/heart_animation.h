@@ -84,6 +84,9 @@ class HeartBeat_Animationn : public mv::Behaviour {
   void Start() override;
   void ChestAnimation();
   mv::Routine ChestAnimation_New();
+
+ private:
+  std::string prefix_;  // this patient's frames without their number, kept between breaths
 };
 
 }  // namespace medivane

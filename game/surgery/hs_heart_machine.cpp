@@ -146,7 +146,7 @@ mv::Routine HS_HeartMachine::MachineBack(float delay) {
 void HS_HeartMachine::heartbeat_start() { StartCoroutine("heartbeat"); }
 
 void HS_HeartMachine::ShowFrame(int frame) {
-  machine_img->sprite = machine_loc + std::to_string(frame);
+  machine_img->SetSpriteFrame(machine_loc, frame);
   machine_img->SetEnabled(true);
 }
 
