@@ -212,6 +212,35 @@ void BM_RoutineResumeRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutineResumeRaw)->Name("routine_resume/raw_coroutine");
 
+// The floor of resuming these routines at all: the same routines, each
+// resumed straight from a list and asked what it waits for next, its target
+// written beside it. No order, no queue, nothing stopped, nothing nested:
+// what any scheduler of this routine type pays before it keeps a single
+// promise of its own.
+void BM_RoutineResumeFloor(benchmark::State& state) {
+  int n = 0;
+  std::vector<mv::Routine> routines;
+  std::vector<double> targets(kResumers);
+  routines.reserve(kResumers);
+  for (int i = 0; i < kResumers; ++i) {
+    routines.push_back(Waiting(n));
+    routines.back().Resume();  // up to its first wait, as a started routine
+  }
+  std::int64_t ticks = 0;
+  const auto before = mv::bench::Allocations();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+      const mv::RoutineState& st = routines[i].outer();
+      st.leaf.resume();
+      if (st.kind == mv::WaitKind::GameTime) targets[i] = st.target;
+    }
+    benchmark::DoNotOptimize(targets.data());
+    ++ticks;
+  }
+  ReportResumes(state, before, n, kResumers * (ticks + 1));
+}
+BENCHMARK(BM_RoutineResumeFloor)->Name("routine_resume/floor");
+
 // Starting a step sequence: at most one frame from the pool, no other allocation.
 void BM_StartRoutine(benchmark::State& state) {
   auto engine = MakeEngine();

@@ -207,7 +207,7 @@ std::uint64_t RoutineRunner::Start(Behaviour& owner, Routine r, std::string_view
   if (finished)
     Finish(slot);
   else if (!slots_[slot].stopped)
-    started_.push_back({0.0, slot, static_cast<std::uint32_t>(id)});
+    started_.push_back({0.0, &hot_[slot].routine.outer(), slot, static_cast<std::uint32_t>(id)});
   if (depth_ == 0 && !stopped_.empty()) Sweep();
   return finished ? 0 : id;
 }
@@ -232,13 +232,14 @@ void RoutineRunner::File(std::uint32_t slot) {
   const RoutineState& st = hot_[slot].routine.outer();
   const auto seq = static_cast<std::uint32_t>(slots_[slot].id);
   switch (st.kind) {
-    case WaitKind::GameTime: game_.Push(st.target, slot, seq); return;
-    case WaitKind::Realtime: real_.Push(st.target, slot, seq); return;
+    case WaitKind::GameTime: game_.Push(st.target, &st, slot, seq); return;
+    case WaitKind::Realtime: real_.Push(st.target, &st, slot, seq); return;
     case WaitKind::NextFrame:
     case WaitKind::None:
     case WaitKind::Ended: {
       Waiting& w = nextFrame_.emplace_back();
       w.target = 0;
+      w.state = &st;
       w.slot = slot;
       w.seq = seq;
       return;
@@ -257,8 +258,6 @@ void RoutineRunner::Release(std::uint32_t slot) {
   // stop routines: the slot is already free.
   r.Reset();
 }
-
-void RoutineRunner::OwnerGone(const Waiting& w) { MarkStopped(w.slot); }
 
 void RoutineRunner::MarkStopped(std::uint32_t slot) {
   Slot& s = slots_[slot];
@@ -344,7 +343,6 @@ void RoutineRunner::RunInPlace(double now) {
       hi = mid;
   }
   Waiting* const due = first + (static_cast<std::size_t>(lo) & mask);
-  const std::vector<std::uint32_t>& generations = ObjectRegistry::GenerationTable();
   for (;;) {
     if (take == last) take = first;
     if (put == last) put = first;
@@ -353,30 +351,26 @@ void RoutineRunner::RunInPlace(double now) {
     Waiting* const stop = take + std::min((take < due ? due : last) - take, last - put);
     for (; take != stop; ++take) {
       const Waiting* w = take;
-      const Hot& h = hot_[w->slot];
-      if (h.live != w->seq) continue;  // ended or stopped since it was filed
-      if (generations[h.owner.index] != h.owner.generation) [[unlikely]] {
-        OwnerGone(*w);
-        continue;
-      }
+      if (hot_[w->slot].live != w->seq) continue;  // ended or stopped since it was filed
       // Its frame outlives the step (a routine stopped meanwhile is destroyed
       // only once the tick is over): what it waits for next is read there.
       // The entry taken is still where it was as well: the ring always keeps
       // one place free, so nothing is filed over it before this.
-      const RoutineState& st = h.routine.outer();
+      const RoutineState& st = *w->state;
       st.leaf.resume();
       if (st.kind == Kind) [[likely]] {
         // Filed even if it was stopped during this step: the entry is stale
         // then, like that of any stopped routine, and is skipped.
         const double t = st.target;
         if (t >= back) {
+          put->state = &st;
           put->slot = w->slot;
           put->seq = w->seq;
           put->target = t;
           back = t;
           ++put;
         } else {
-          q.PushOutOfOrder({t, w->slot, w->seq});
+          q.PushOutOfOrder({t, &st, w->slot, w->seq});
         }
         continue;
       }
@@ -435,15 +429,10 @@ void RoutineRunner::RunDue(double gameTime, double realtime, std::uint64_t frame
   // four billion starts, costing at most one frame's order then).
   auto byStart = [](const Waiting& a, const Waiting& b) { return a.seq < b.seq; };
   if (!std::is_sorted(due_.begin(), due_.end(), byStart)) std::sort(due_.begin(), due_.end(), byStart);
-  const std::vector<std::uint32_t>& generations = ObjectRegistry::GenerationTable();
   for (std::size_t i = 0; i < due_.size(); ++i) {
     const std::uint32_t slot = due_[i].slot;
     Hot& h = hot_[slot];
     if (h.live != due_[i].seq) continue;  // ended or stopped since it was filed
-    if (generations[h.owner.index] != h.owner.generation) {
-      MarkStopped(slot);
-      continue;
-    }
     h.routine.Resume();
     AfterStep(slot);
   }

@@ -61,11 +61,15 @@ class RoutineRunner {
   void Reserve(std::size_t n);
 
  private:
-  // A routine's place in a queue (16 bytes). `seq` (the low bits of its id)
+  // A routine's place in a queue (24 bytes). `seq` (the low bits of its id)
   // tells an entry whose routine has ended, its slot free or serving
   // another routine, from a live one, and orders routines by their start.
+  // `state` is what the routine waits for, in its frame: a frame is resumed
+  // and asked what it waits for next straight from its entry, once `seq`
+  // says it is still live (a stale entry's frame may be gone).
   struct Waiting {
     double target;
+    const RoutineState* state;
     std::uint32_t slot;
     std::uint32_t seq;
   };
@@ -79,11 +83,11 @@ class RoutineRunner {
   // runs them where they lie.
   class WaitQueue {
    public:
-    void Push(double target, std::uint32_t slot, std::uint32_t seq) {
+    void Push(double target, const RoutineState* state, std::uint32_t slot, std::uint32_t seq) {
       if (head_ != tail_) {
         const Waiting& back = At(tail_ - 1);
         if (target < back.target) {
-          PushOutOfOrder({target, slot, seq});
+          PushOutOfOrder({target, state, slot, seq});
           return;
         }
         if (seq < back.seq) breaks_.push_back(tail_);
@@ -93,6 +97,7 @@ class RoutineRunner {
       // Written field by field: no copy through the stack on the way.
       Waiting& w = At(tail_++);
       w.target = target;
+      w.state = state;
       w.slot = slot;
       w.seq = seq;
     }
@@ -127,9 +132,11 @@ class RoutineRunner {
     std::vector<Waiting> heap_;  // min-heap on target
   };
 
+  // A script's routines end with it: the engine stops them (StopAll) before
+  // the script is gone, so a resume never asks whether its owner still lives.
   struct Hot {  // read on every resume (32 bytes: an entry is found with a shift)
     Routine routine;
-    Handle owner{};
+    Handle owner{};           // to name the script in a failure report
     std::uint32_t live = 0;   // the low bits of its id while it may be resumed; 0 once stopped or free
     std::uint64_t frame = 0;  // the frame it started in
   };
@@ -146,7 +153,6 @@ class RoutineRunner {
   void File(std::uint32_t slot);     // after a step: into the queue of what it waits for
   void Release(std::uint32_t slot);  // destroys the frame, frees the slot
   void MarkStopped(std::uint32_t slot);
-  [[gnu::noinline, gnu::cold]] void OwnerGone(const Waiting& w);  // its script was destroyed
   void Sweep();
   void DropStale();
   void Ran();  // the end of a tick
