@@ -124,6 +124,7 @@ class Routine {
   // What the routine waits for when it is the outermost one (as every routine
   // its runner holds is): the same as state(), one load less.
   const RoutineState& outer() const { return h_.promise().own; }
+  RoutineState& outer() { return h_.promise().own; }
 
   // co_await of a nested routine: it runs with the parent's state and hands
   // control back to the parent when it ends.

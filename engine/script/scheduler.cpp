@@ -1,6 +1,7 @@
 #include "engine/script/scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/behaviour.h"
@@ -264,6 +265,14 @@ void RoutineRunner::MarkStopped(std::uint32_t slot) {
   if (s.stopped) return;
   s.stopped = true;
   hot_[slot].live = 0;
+  // Its frame lives on until the sweep; should its entry come due before
+  // then, resuming it does nothing and it then waits for nothing, so it
+  // drops out of its queue without a resume ever asking whether it was
+  // stopped. (If it is running now, its next wait writes over the kind; it
+  // is filed, and the sweep drops that entry.)
+  RoutineState& st = hot_[slot].routine.outer();
+  st.leaf = std::noop_coroutine();
+  st.kind = WaitKind::Ended;
   stopped_.push_back(slot);
 }
 
@@ -288,28 +297,27 @@ std::size_t RoutineRunner::Count(const Behaviour& owner) const {
 }
 
 void RoutineRunner::Sweep() {
-  // In the order they were stopped; frames that stop more as they go add to the list.
+  // In the order they were stopped; frames that stop more as they go add to
+  // the list. No entry outlives its frame (a resume reads the frame straight
+  // from its entry): the entries of those stopped so far go first.
   ++depth_;
-  for (std::size_t i = 0; i < stopped_.size(); ++i) {
-    const std::uint32_t slot = stopped_[i];
-    if (slots_[slot].id == 0 || !slots_[slot].stopped) continue;
-    Release(slot);
-    ++stale_;  // its place in a queue, if it had one
+  for (std::size_t i = 0; i < stopped_.size();) {
+    DropStale();
+    for (const std::size_t n = stopped_.size(); i < n; ++i) {
+      const std::uint32_t slot = stopped_[i];
+      if (slots_[slot].id != 0 && slots_[slot].stopped) Release(slot);
+    }
   }
   stopped_.clear();
   --depth_;
-  DropStale();
 }
 
 void RoutineRunner::DropStale() {
-  const std::size_t queued = nextFrame_.size() + started_.size() + game_.size() + real_.size();
-  if (stale_ < 64 || stale_ * 2 < queued) return;
   auto over = [this](const Waiting& w) { return hot_[w.slot].live != w.seq; };
   std::erase_if(nextFrame_, over);
   std::erase_if(started_, over);
   game_.DropIf(over);
   real_.DropIf(over);
-  stale_ = 0;
 }
 
 // The due front of one run, in start order, and nothing else is due: each
@@ -342,6 +350,7 @@ void RoutineRunner::RunInPlace(double now) {
     else
       hi = mid;
   }
+  if (lo == end) return RunWholeRun<Kind>();
   Waiting* const due = first + (static_cast<std::size_t>(lo) & mask);
   for (;;) {
     if (take == last) take = first;
@@ -351,16 +360,16 @@ void RoutineRunner::RunInPlace(double now) {
     Waiting* const stop = take + std::min((take < due ? due : last) - take, last - put);
     for (; take != stop; ++take) {
       const Waiting* w = take;
-      if (hot_[w->slot].live != w->seq) continue;  // ended or stopped since it was filed
       // Its frame outlives the step (a routine stopped meanwhile is destroyed
       // only once the tick is over): what it waits for next is read there.
+      // One stopped since it was filed resumes nothing and waits for nothing.
       // The entry taken is still where it was as well: the ring always keeps
       // one place free, so nothing is filed over it before this.
       const RoutineState& st = *w->state;
       st.leaf.resume();
       if (st.kind == Kind) [[likely]] {
-        // Filed even if it was stopped during this step: the entry is stale
-        // then, like that of any stopped routine, and is skipped.
+        // Filed even if it was stopped during this step: the sweep at the
+        // end of the tick drops the entry before it destroys the frame.
         const double t = st.target;
         if (t >= back) {
           put->state = &st;
@@ -388,6 +397,65 @@ void RoutineRunner::RunInPlace(double now) {
     q.breaks_.push_back(end);
   q.head_ = head + taken;
   q.tail_ = end + filed;
+  q.Consumed();
+}
+
+// Every entry of the run is due, in start order, and nothing else is: the
+// steady case of routines that each wait one length again and again. The
+// run is taken whole, so each routine files its next wait where its entry
+// lay: while none drops out, only its target changes. One that ends, stops,
+// waits on something else or out of order leaves a gap, and those behind it
+// close up (in start order among themselves, so the run keeps no break).
+template <WaitKind Kind>
+void RoutineRunner::RunWholeRun() {
+  WaitQueue& q = Kind == WaitKind::GameTime ? game_ : real_;
+  const std::uint64_t head = q.head_, end = q.tail_;
+  const std::size_t size = q.ring_.size(), mask = size - 1;
+  Waiting* const ring = q.ring_.data();
+  double back = -std::numeric_limits<double>::infinity();
+  // Resumes the routine of a live entry; whether it stays in the run.
+  auto step = [&](const Waiting& w) {
+    const RoutineState& st = *w.state;
+    st.leaf.resume();
+    if (st.kind == Kind) [[likely]] {
+      if (st.target >= back) [[likely]] {
+        back = st.target;
+        return true;
+      }
+      q.PushOutOfOrder({st.target, &st, w.slot, w.seq});
+      return false;
+    }
+    AfterStep(w.slot);
+    return false;
+  };
+  std::uint64_t pos = head;
+  // Nothing has dropped out yet: each stays where it is.
+  while (pos != end) {
+    Waiting* const b = ring + (static_cast<std::size_t>(pos) & mask);
+    Waiting* const e = b + std::min<std::uint64_t>(end - pos, size - (static_cast<std::size_t>(pos) & mask));
+    Waiting* w = b;
+    for (; w != e; ++w) {
+      if (!step(*w)) [[unlikely]]
+        break;
+      w->target = back;
+    }
+    pos += static_cast<std::uint64_t>(w - b);
+    if (w != e) break;
+  }
+  if (pos != end) {
+    // The one at pos dropped out: those behind it close up.
+    std::uint64_t put = pos;
+    for (++pos; pos != end; ++pos) {
+      const Waiting& w = ring[static_cast<std::size_t>(pos) & mask];
+      if (!step(w)) continue;
+      Waiting& to = ring[static_cast<std::size_t>(put++) & mask];
+      to.target = back;
+      to.state = w.state;
+      to.slot = w.slot;
+      to.seq = w.seq;
+    }
+    q.tail_ = put;
+  }
   q.Consumed();
 }
 

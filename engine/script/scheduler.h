@@ -65,8 +65,9 @@ class RoutineRunner {
   // tells an entry whose routine has ended, its slot free or serving
   // another routine, from a live one, and orders routines by their start.
   // `state` is what the routine waits for, in its frame: a frame is resumed
-  // and asked what it waits for next straight from its entry, once `seq`
-  // says it is still live (a stale entry's frame may be gone).
+  // and asked what it waits for next straight from its entry. Entries never
+  // outlive their frames: a stopped routine's are dropped before its frame
+  // is destroyed.
   struct Waiting {
     double target;
     const RoutineState* state;
@@ -154,10 +155,12 @@ class RoutineRunner {
   void Release(std::uint32_t slot);  // destroys the frame, frees the slot
   void MarkStopped(std::uint32_t slot);
   void Sweep();
-  void DropStale();
+  void DropStale();  // drops the queue entries of routines that ended or were stopped
   void Ran();  // the end of a tick
   template <WaitKind Kind>
   void RunInPlace(double now);
+  template <WaitKind Kind>
+  void RunWholeRun();
 
   std::vector<Hot> hot_;
   std::vector<Slot> slots_;
@@ -169,7 +172,6 @@ class RoutineRunner {
   std::vector<Waiting> due_;        // the routines of the frame being run, when they come from more than one place
   std::vector<std::uint32_t> stopped_;  // destroyed once no routine is running
   std::size_t live_ = 0;
-  std::size_t stale_ = 0;  // queue entries of routines that ended
   int depth_ = 0;          // > 0 while some routine is running
   std::uint64_t nextId_ = 1;
 };

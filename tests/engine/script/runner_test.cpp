@@ -84,6 +84,24 @@ struct SelfStop : mv::Behaviour {
       co_await mv::Wait(kDt - kSlack);
     }
   }
+  // Stops its own script, then goes on into a nested routine that waits:
+  // the step ends there, and nothing of it runs again.
+  Routine StopThenNest(int me, int stopAt) {
+    for (int k = 0;; ++k) {
+      beats.push_back(me);
+      if (k == stopAt) {
+        StopAllCoroutines();
+        co_await Inner(me + 100);
+      }
+      co_await mv::Wait(kDt - kSlack);
+    }
+  }
+  Routine Inner(int me) {
+    for (;;) {
+      beats.push_back(me);
+      co_await mv::Wait(kDt - kSlack);
+    }
+  }
   std::vector<int> beats;
 };
 
@@ -261,6 +279,24 @@ TEST_F(RunnerTest, ARoutineThatStopsItsOwnScriptFinishesOnlyThatStep) {
   EXPECT_EQ(s->beats, expected);
   EXPECT_EQ(s->RunningCoroutines(), 0u);
   EXPECT_EQ(engine().routines().size(), 0u);
+}
+
+TEST_F(RunnerTest, ARoutineThatStopsItselfAndThenWaitsInANestedRoutineNeverRunsAgain) {
+  // Three routines of one rhythm; the middle one stops its script in its
+  // second step and goes on into a nested wait in the same step.
+  auto* s = engine().CreateObject("self")->AddComponent<SelfStop>();
+  for (int i = 0; i < 3; ++i) s->StartCoroutine(s->StopThenNest(i, i == 1 ? 1 : -1), "StopThenNest");
+  Frames(6);
+  const std::vector<int> expected = {0, 1, 2, 0, 1, 101};
+  EXPECT_EQ(s->beats, expected);
+  EXPECT_EQ(s->RunningCoroutines(), 0u);
+  EXPECT_EQ(engine().routines().size(), 0u);
+  // The places they held serve new routines, each once a frame.
+  s->beats.clear();
+  for (int i = 0; i < 3; ++i) s->StartCoroutine(s->Inner(10 + i), "Inner");
+  Frames(2);
+  const std::vector<int> again = {10, 11, 12, 10, 11, 12, 10, 11, 12};
+  EXPECT_EQ(s->beats, again);
 }
 
 TEST_F(RunnerTest, AFailingRoutineIsReportedOnceAndTheOthersGoOn) {
