@@ -123,7 +123,7 @@ int SendMessage(GameObject& target, std::string_view method, std::span<const Arg
   std::vector<Ref<Behaviour>> more;
   std::size_t count = 0;
   for (const auto& c : target.components()) {
-    auto* b = dynamic_cast<Behaviour*>(c.get());
+    auto* b = AsBehaviour(c.get());
     if (!b || c->destroyPending() || !b->HasMethod(method)) continue;
     if (count < kOnStack)
       first[count] = Ref<Behaviour>(b);

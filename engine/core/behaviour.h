@@ -16,7 +16,7 @@ class BoxCollider2D;
 
 class Behaviour : public Component {
  public:
-  Behaviour() = default;
+  Behaviour() : Component(Family::Behaviour) {}
   // A copy (Instantiate) starts its own life: not awake, not started.
   Behaviour(const Behaviour& o) : Component(o) {}
   ~Behaviour() override;
@@ -77,6 +77,15 @@ class Behaviour : public Component {
 int SendMessage(GameObject& target, std::string_view method, std::span<const Arg> args = {});
 inline int SendMessage(GameObject& target, std::string_view method, const Arg& arg) {
   return SendMessage(target, method, std::span<const Arg>(&arg, 1));
+}
+
+// The script a component is, if it is one (a dynamic_cast<Behaviour*> for
+// the price of one byte read).
+inline Behaviour* AsBehaviour(Component* c) {
+  return c && c->family() == Component::Family::Behaviour ? static_cast<Behaviour*>(c) : nullptr;
+}
+inline const Behaviour* AsBehaviour(const Component* c) {
+  return c && c->family() == Component::Family::Behaviour ? static_cast<const Behaviour*>(c) : nullptr;
 }
 
 }  // namespace mv

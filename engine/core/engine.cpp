@@ -260,7 +260,7 @@ void Engine::FlushDestroyed() {
       Component* c = r.get();
       if (!c) continue;
       GameObject& owner = c->gameObject();
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = AsBehaviour(c)) {
         if (b->enabledNotified_) {
           b->enabledNotified_ = false;
           SafeCall(b, "OnDisable", [&] { b->OnDisable(); });
@@ -268,7 +268,7 @@ void Engine::FlushDestroyed() {
         if (b->awake_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
       }
       for (auto& s : systems_) s->OnComponentRemoved(*c);
-      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      if (auto* b = AsBehaviour(c)) {
         scheduler_->Cancel(*b);
         routines_->StopAll(*b);
         Unregister(*b);
@@ -287,7 +287,7 @@ void Engine::TearDown(GameObject& obj) {
   if (!obj.destroyPending_) return;
   // Scripts hear OnDisable, then OnDestroy; their calls and routines end.
   for (auto& c : obj.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = AsBehaviour(c.get())) {
       if (b->enabledNotified_) {
         b->enabledNotified_ = false;
         SafeCall(b, "OnDisable", [&] { b->OnDisable(); });
@@ -295,7 +295,7 @@ void Engine::TearDown(GameObject& obj) {
     }
   }
   for (auto& c : obj.components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = AsBehaviour(c.get())) {
       if (b->awake_) SafeCall(b, "OnDestroy", [&] { b->OnDestroy(); });
       scheduler_->Cancel(*b);
       routines_->StopAll(*b);
@@ -339,7 +339,7 @@ void Engine::DestroyNow(GameObject* obj) {
 // ---- lifecycle -------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = AsBehaviour(&c);
   if (!b) return;
   b->registered_ = true;
   b->slot_ = behaviours_.size();
@@ -384,7 +384,7 @@ void Engine::OnActiveChanged(GameObject& obj, bool active) {
   if (buildDepth_ == 0 || !active) {
     std::vector<Ref<Behaviour>> scripts;
     for (auto& c : obj.components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->registered_) scripts.emplace_back(b);
+      if (auto* b = AsBehaviour(c.get()); b && b->registered_) scripts.emplace_back(b);
     for (auto& r : scripts) {
       Behaviour* b = r.get();
       if (!b) continue;

@@ -104,19 +104,27 @@ class Engine {
   void DontDestroyOnLoad(GameObject* obj);
   // Visits every object of the loaded scenes (active scene first).
   void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = false);
+ private:
+  // The first T in this object's tree, parents before children, as a walk
+  // over the scene meets it; it stops there. A hidden or doomed object's
+  // children are hidden or doomed as well, so its whole branch is passed.
+  template <class T>
+  static T* FirstOfType(const GameObject& g, bool includeInactive) {
+    if (!g.isSceneRoot_) {
+      if (g.destroyPending_ || (!includeInactive && !g.activeInHierarchy_)) return nullptr;
+      if (T* t = g.template GetComponent<T>()) return t;
+    }
+    for (const auto& ch : g.children_)
+      if (T* t = FirstOfType<T>(*ch, includeInactive)) return t;
+    return nullptr;
+  }
+
+ public:
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) {
-    T* found = nullptr;
-    for (Scene* s : {active_.get(), persistent_.get()}) {
-      if (found) break;
-      s->root().Walk([&](GameObject& g) {
-        if (found || g.destroyPending() || (!includeInactive && !g.activeInHierarchy())) return;
-        for (auto* c : g.GetComponents<T>()) {
-          if (!found) found = c;
-        }
-      });
-    }
-    return found;
+    for (Scene* s : {active_.get(), persistent_.get()})
+      if (T* found = FirstOfType<T>(s->root(), includeInactive)) return found;
+    return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) {

@@ -85,10 +85,21 @@ class Transform {
 
 class Component : public Object {
  public:
+  // What a component is, for the engine's hot paths (trigger callbacks, the
+  // bodies of the physics pass, objects shown and hidden, teardown): one
+  // byte read instead of a dynamic_cast through a script's whole class chain.
+  enum class Family : std::uint8_t { Other, Behaviour, Body, Collider };
+
   Component() = default;
   Component(const Component& o)
-      : Object(o), enabled_(o.enabled_), clipsChildren_(o.clipsChildren_), raycastSwitch_(o.raycastSwitch_) {}
+      : Object(o),
+        enabled_(o.enabled_),
+        clipsChildren_(o.clipsChildren_),
+        family_(o.family_),
+        raycastSwitch_(o.raycastSwitch_) {}
   ~Component() override;
+
+  Family family() const { return family_; }
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
@@ -112,8 +123,10 @@ class Component : public Object {
   bool destroyPending() const { return destroyPending_; }
 
  protected:
+  explicit Component(Family f) : family_(f) {}
   bool enabled_ = true;
   bool clipsChildren_ = false;
+  const Family family_ = Family::Other;
 
  private:
   friend class GameObject;

@@ -45,7 +45,7 @@ bool Live(const GameObject& g) { return g.activeInHierarchy() && !g.destroyPendi
 
 template <class Fn>
 void Guarded(const Component& c, PointerEvent e, Fn&& fn) {
-  if (auto* b = dynamic_cast<const Behaviour*>(&c)) {
+  if (auto* b = AsBehaviour(&c)) {
     Engine::SafeCall(b, PointerEventName(e), std::forward<Fn>(fn));
     return;
   }

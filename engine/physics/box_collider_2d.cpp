@@ -50,7 +50,7 @@ bool OrientedBox::Overlaps(const OrientedBox& o) const {
 
 // ---- BoxCollider2D ----------------------------------------------------------------
 
-BoxCollider2D::BoxCollider2D() {
+BoxCollider2D::BoxCollider2D() : Component(Family::Collider) {
   if (auto* s = PhysicsSystem::Current())
     s->Register(*this);
   else
@@ -119,7 +119,7 @@ OrientedBox BoxCollider2D::WorldBox() const {
 
 // ---- Body ---------------------------------------------------------------------------
 
-Body::Body() { PhysicsSystem::BodiesChanged(); }
+Body::Body() : Component(Family::Body) { PhysicsSystem::BodiesChanged(); }
 Body::Body(const Body& o) : Component(o) { PhysicsSystem::BodiesChanged(); }
 Body::~Body() { PhysicsSystem::BodiesChanged(); }
 

@@ -129,8 +129,9 @@ void PhysicsSystem::ColliderShapeChanged(BoxCollider2D& c) {
 
 void PhysicsSystem::OnActiveChanged(GameObject& obj, bool active) {
   for (const auto& comp : obj.components()) {
-    auto* c = dynamic_cast<BoxCollider2D*>(comp.get());
-    if (!c || c->system_ != this) continue;
+    if (comp->family() != Component::Family::Collider) continue;
+    auto* c = static_cast<BoxCollider2D*>(comp.get());
+    if (c->system_ != this) continue;
     Proxy& p = proxies_[c->proxy_];
     if (!p.synced || p.active == active) continue;
     p.active = active;
@@ -140,9 +141,9 @@ void PhysicsSystem::OnActiveChanged(GameObject& obj, bool active) {
 }
 
 void PhysicsSystem::OnComponentRemoved(Component& comp) {
-  if (auto* c = dynamic_cast<BoxCollider2D*>(&comp)) {
-    Unregister(*c);
-  } else if (dynamic_cast<Body*>(&comp)) {
+  if (comp.family() == Component::Family::Collider) {
+    Unregister(static_cast<BoxCollider2D&>(comp));
+  } else if (comp.family() == Component::Family::Body) {
     ++bodyVersion_;
   }
 }
@@ -150,7 +151,7 @@ void PhysicsSystem::OnComponentRemoved(Component& comp) {
 namespace {
 bool HasBody(const GameObject& obj) {
   for (const auto& comp : obj.components())
-    if (auto* b = dynamic_cast<const Body*>(comp.get()); b && b->enabled() && !b->destroyPending()) return true;
+    if (comp->family() == Component::Family::Body && comp->enabled() && !comp->destroyPending()) return true;
   return false;
 }
 }  // namespace
@@ -506,7 +507,7 @@ void PhysicsSystem::Deliver(Kind kind, const Ref<BoxCollider2D>& self, const Ref
   if (g.destroyPending() || !g.activeInHierarchy()) return;
   scripts_.clear();
   for (const auto& comp : g.components())
-    if (auto* b = dynamic_cast<Behaviour*>(comp.get())) scripts_.emplace_back(b);
+    if (auto* b = AsBehaviour(comp.get())) scripts_.emplace_back(b);
   for (std::size_t n = 0; n < scripts_.size(); ++n) {
     Behaviour* b = scripts_[n].get();
     BoxCollider2D* theirs = other.get();

@@ -58,12 +58,14 @@ void SceneIndex::Visit(mv::GameObject& g, std::size_t& order) {
   if (const auto it = slots_.find(g.name); it != slots_.end()) named_[it->second].push_back({&g, at});
   bool tool = false, collider = false;
   for (const auto& c : g.components()) {
-    if (!tool)
+    const mv::Component::Family family = c->family();
+    // A tool is a script: the others are passed without a cast.
+    if (!tool && family == mv::Component::Family::Behaviour)
       if (const auto* t = dynamic_cast<const DragTool*>(c.get())) {
         tools_.push_back({&g, t->TypeName(), at});
         tool = true;
       }
-    if (!collider && dynamic_cast<const mv::BoxCollider2D*>(c.get())) {
+    if (!collider && family == mv::Component::Family::Collider) {
       colliders_.push_back({&g, at});
       collider = true;
     }
