@@ -265,6 +265,28 @@ void BM_StartRoutine(benchmark::State& state) {
 }
 BENCHMARK(BM_StartRoutine)->Name("routine_start/ours");
 
+// Stopping a step sequence from a script's Update while 1,000 others wait:
+// the stopped one's frame is destroyed at once, after its places in the
+// queues are dropped (one pass over them).
+void BM_StopRoutine(benchmark::State& state) {
+  auto engine = MakeEngine();
+  auto* t = engine->CreateObject("t")->AddComponent<Ticker>();
+  engine->routines().Reserve(1100);
+  engine->Step();
+  for (int i = 0; i < 1000; ++i) t->StartCoroutine(t->Beat(false), "Beat");
+  for (int i = 0; i < 3; ++i) engine->Step();
+  const auto before = mv::bench::Allocations();
+  for (auto _ : state) {
+    const std::uint64_t id = t->StartCoroutine(t->Beat(false), "Beat");
+    engine->Step();  // it waits among the others
+    t->StopCoroutine(id);
+  }
+  state.counters["allocs_per_iter"] =
+      benchmark::Counter(static_cast<double>(mv::bench::Allocations() - before) / static_cast<double>(state.iterations()));
+  state.counters["routines"] = static_cast<double>(engine->routines().size());
+}
+BENCHMARK(BM_StopRoutine)->Name("routine_stop/1000_waiting");
+
 }  // namespace
 
 BENCHMARK_MAIN();

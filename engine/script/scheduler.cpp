@@ -149,6 +149,11 @@ void RoutineRunner::WaitQueue::DropIf(Stale stale) {
   std::make_heap(heap_.begin(), heap_.end(), Later{});
 }
 
+RoutineRunner::RoutineRunner() {
+  gone_.kind = WaitKind::Ended;
+  gone_.leaf = std::noop_coroutine();
+}
+
 RoutineRunner::~RoutineRunner() {
   // Frames may stop or start routines as their locals go: nothing runs now.
   ++depth_;
@@ -269,7 +274,7 @@ void RoutineRunner::MarkStopped(std::uint32_t slot) {
   // then, resuming it does nothing and it then waits for nothing, so it
   // drops out of its queue without a resume ever asking whether it was
   // stopped. (If it is running now, its next wait writes over the kind; it
-  // is filed, and the sweep drops that entry.)
+  // is filed, and the sweep points that entry at gone_.)
   RoutineState& st = hot_[slot].routine.outer();
   st.leaf = std::noop_coroutine();
   st.kind = WaitKind::Ended;
@@ -297,27 +302,54 @@ std::size_t RoutineRunner::Count(const Behaviour& owner) const {
 }
 
 void RoutineRunner::Sweep() {
-  // In the order they were stopped; frames that stop more as they go add to
-  // the list. No entry outlives its frame (a resume reads the frame straight
-  // from its entry): the entries of those stopped so far go first.
+  // In the order they were stopped; frames that stop more as they go add to the list.
   ++depth_;
-  for (std::size_t i = 0; i < stopped_.size();) {
-    DropStale();
-    for (const std::size_t n = stopped_.size(); i < n; ++i) {
-      const std::uint32_t slot = stopped_[i];
-      if (slots_[slot].id != 0 && slots_[slot].stopped) Release(slot);
-    }
+  for (std::size_t i = 0; i < stopped_.size(); ++i) {
+    const std::uint32_t slot = stopped_[i];
+    if (slots_[slot].id == 0 || !slots_[slot].stopped) continue;
+    Forget(slot);
+    Release(slot);
+    ++stale_;  // its place in a queue, if it had one
   }
   stopped_.clear();
   --depth_;
+  DropStale();
+}
+
+void RoutineRunner::Forget(std::uint32_t slot) {
+  // A stopped routine waits in a run under the target of its last wait (a
+  // stop writes over the kind, not the target): the runs are sorted by
+  // target, so a search finds the stretch where it may be.
+  const double target = hot_[slot].routine.outer().target;
+  const auto seq = static_cast<std::uint32_t>(slots_[slot].id);
+  for (WaitQueue* q : {&game_, &real_}) {
+    std::uint64_t lo = q->head_, hi = q->tail_;
+    while (lo < hi) {
+      const std::uint64_t mid = lo + (hi - lo) / 2;
+      if (q->At(mid).target < target)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    for (; lo != q->tail_ && q->At(lo).target == target; ++lo) {
+      Waiting& w = q->At(lo);
+      if (w.slot == slot && w.seq == seq) {
+        w.state = &gone_;
+        return;
+      }
+    }
+  }
 }
 
 void RoutineRunner::DropStale() {
+  const std::size_t queued = nextFrame_.size() + started_.size() + game_.size() + real_.size();
+  if (stale_ < 64 || stale_ * 2 < queued) return;
   auto over = [this](const Waiting& w) { return hot_[w.slot].live != w.seq; };
   std::erase_if(nextFrame_, over);
   std::erase_if(started_, over);
   game_.DropIf(over);
   real_.DropIf(over);
+  stale_ = 0;
 }
 
 // The due front of one run, in start order, and nothing else is due: each
@@ -369,7 +401,8 @@ void RoutineRunner::RunInPlace(double now) {
       st.leaf.resume();
       if (st.kind == Kind) [[likely]] {
         // Filed even if it was stopped during this step: the sweep at the
-        // end of the tick drops the entry before it destroys the frame.
+        // end of the tick points the entry at `gone_` before it destroys
+        // the frame.
         const double t = st.target;
         if (t >= back) {
           put->state = &st;
@@ -383,7 +416,7 @@ void RoutineRunner::RunInPlace(double now) {
         }
         continue;
       }
-      AfterStep(w->slot);
+      if (w->state != &gone_) AfterStep(w->slot);  // gone: its slot may serve another routine now
     }
   }
   // Fewer than the ring holds were taken or filed (one place stays free): no
@@ -425,7 +458,7 @@ void RoutineRunner::RunWholeRun() {
       q.PushOutOfOrder({st.target, &st, w.slot, w.seq});
       return false;
     }
-    AfterStep(w.slot);
+    if (w.state != &gone_) AfterStep(w.slot);  // gone: its slot may serve another routine now
     return false;
   };
   std::uint64_t pos = head;

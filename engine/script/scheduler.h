@@ -46,7 +46,7 @@ class Scheduler {
 // the same frame run in the order they were started.
 class RoutineRunner {
  public:
-  RoutineRunner() = default;
+  RoutineRunner();
   RoutineRunner(const RoutineRunner&) = delete;
   RoutineRunner& operator=(const RoutineRunner&) = delete;
   ~RoutineRunner();
@@ -64,10 +64,12 @@ class RoutineRunner {
   // A routine's place in a queue (24 bytes). `seq` (the low bits of its id)
   // tells an entry whose routine has ended, its slot free or serving
   // another routine, from a live one, and orders routines by their start.
-  // `state` is what the routine waits for, in its frame: a frame is resumed
-  // and asked what it waits for next straight from its entry. Entries never
-  // outlive their frames: a stopped routine's are dropped before its frame
-  // is destroyed.
+  // `state` is what the routine waits for, in its frame: a routine waiting
+  // in a sorted run is resumed and asked what it waits for next straight
+  // from its entry. No entry of a run outlives its frame: when a stopped
+  // routine's frame is destroyed, its entry there is pointed at `gone_`.
+  // (Entries elsewhere are taken through their slot, once `seq` says the
+  // routine is still live.)
   struct Waiting {
     double target;
     const RoutineState* state;
@@ -155,7 +157,8 @@ class RoutineRunner {
   void Release(std::uint32_t slot);  // destroys the frame, frees the slot
   void MarkStopped(std::uint32_t slot);
   void Sweep();
-  void DropStale();  // drops the queue entries of routines that ended or were stopped
+  void Forget(std::uint32_t slot);  // before its frame goes: its entry in a run no longer points at it
+  void DropStale();  // drops the queue entries of routines that ended or were stopped, once there are many
   void Ran();  // the end of a tick
   template <WaitKind Kind>
   void RunInPlace(double now);
@@ -172,6 +175,10 @@ class RoutineRunner {
   std::vector<Waiting> due_;        // the routines of the frame being run, when they come from more than one place
   std::vector<std::uint32_t> stopped_;  // destroyed once no routine is running
   std::size_t live_ = 0;
+  std::size_t stale_ = 0;  // queue entries of routines that ended or were stopped
+  // What a stopped routine's entry in a run points at once its frame is
+  // gone: resuming it does nothing, and it waits for nothing.
+  RoutineState gone_;
   int depth_ = 0;          // > 0 while some routine is running
   std::uint64_t nextId_ = 1;
 };
