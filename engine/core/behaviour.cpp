@@ -1,8 +1,6 @@
 #include "engine/core/behaviour.h"
 
-#include <array>
 #include <string>
-#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -116,23 +114,14 @@ std::size_t Behaviour::RunningCoroutines() const { return Engine::Get().routines
 
 int SendMessage(GameObject& target, std::string_view method, std::span<const Arg> args) {
   int taken = 0;
-  // A copy: a receiver may add or remove scripts. An object has only a few,
-  // so they are kept on the stack (a drag sends a message every frame).
-  constexpr std::size_t kOnStack = 8;
-  std::array<Ref<Behaviour>, kOnStack> first;
-  std::vector<Ref<Behaviour>> more;
-  std::size_t count = 0;
+  // A copy: a receiver may add or remove scripts (a drag sends a message every frame).
+  FewRefs<Behaviour> receivers;
   for (const auto& c : target.components()) {
     auto* b = AsBehaviour(c.get());
-    if (!b || c->destroyPending() || !b->HasMethod(method)) continue;
-    if (count < kOnStack)
-      first[count] = Ref<Behaviour>(b);
-    else
-      more.emplace_back(b);
-    ++count;
+    if (b && !c->destroyPending() && b->HasMethod(method)) receivers.push_back(b);
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (Behaviour* b = (i < kOnStack ? first[i] : more[i - kOnStack]).get()) {
+  for (std::size_t i = 0; i < receivers.size(); ++i) {
+    if (Behaviour* b = receivers[i]) {
       b->CallMethod(method, args);
       ++taken;
     }

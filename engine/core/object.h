@@ -4,6 +4,7 @@
 // reads as empty the moment its object is gone, so a stale reference never
 // touches freed memory: using it throws MissingReference, which the engine
 // catches at every callback boundary.
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -28,10 +29,6 @@ class ObjectRegistry {
     return h.generation != 0 && h.index < g.size() && g[h.index] == h.generation;
   }
   static std::size_t LiveCount();
-  // Every slot's current generation (Alive compares a handle's with it). It
-  // only ever grows, so the index of any handle ever given out is in range: a
-  // loop over many handles takes the table once and reads it by index.
-  static const std::vector<std::uint32_t>& GenerationTable() { return Generations(); }
 
  private:
   // Inline, so that the per-frame loops that ask Alive of every routine and
@@ -118,6 +115,29 @@ class Ref {
 
   T* ptr_ = nullptr;
   Handle handle_{};
+};
+
+// References to the few objects an event goes to, taken before it is sent (a
+// receiver may add or remove others): the first N on the stack, so the events
+// of every frame of a drag allocate nothing.
+template <class T, std::size_t N = 8>
+class FewRefs {
+ public:
+  void push_back(T* p) {
+    if (size_ < N)
+      first_[size_] = Ref<T>(p);
+    else
+      more_.emplace_back(p);
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  // Null once the object is gone.
+  T* operator[](std::size_t i) const { return (i < N ? first_[i] : more_[i - N]).get(); }
+
+ private:
+  std::array<Ref<T>, N> first_;
+  std::vector<Ref<T>> more_;
+  std::size_t size_ = 0;
 };
 
 }  // namespace mv

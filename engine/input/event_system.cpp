@@ -1,6 +1,5 @@
 #include "engine/input/event_system.h"
 
-#include <array>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -244,24 +243,13 @@ void EventSystem::Send(const Ref<GameObject>& targetRef, PointerEvent e, GameObj
   if (!target || !Live(*target)) return;
   const PointerEventData data = MakeData(e, hit);
   press_.lastEventPosition = position_;
-  // A copy of the receivers: a callback may add or remove components. An
-  // object has only a few, so they are kept on the stack (a pointer event
-  // comes every frame of a drag and allocates nothing).
-  constexpr std::size_t kOnStack = 8;
-  std::array<Ref<Component>, kOnStack> first;
-  std::vector<Ref<Component>> more;
-  std::size_t count = 0;
-  for (auto& c : target->components()) {
-    if (!ComponentHandles(*c, MaskOf(e))) continue;
-    if (count < kOnStack)
-      first[count] = Ref<Component>(c.get());
-    else
-      more.emplace_back(c.get());
-    ++count;
-  }
+  // A copy of the receivers: a callback may add or remove components.
+  FewRefs<Component> receivers;
+  for (auto& c : target->components())
+    if (ComponentHandles(*c, MaskOf(e))) receivers.push_back(c.get());
   Ref<GameObject> keep(target);
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = (i < kOnStack ? first[i] : more[i - kOnStack]).get();
+  for (std::size_t i = 0; i < receivers.size(); ++i) {
+    Component* c = receivers[i];
     // An earlier receiver may have destroyed, hidden or switched off this one.
     if (!c || !keep || !Live(*target) || !ComponentHandles(*c, MaskOf(e))) continue;
     ++eventsSent_;
