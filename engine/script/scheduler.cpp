@@ -352,6 +352,31 @@ void RoutineRunner::DropStale() {
   stale_ = 0;
 }
 
+// Resumes the routine of an entry of a run being taken in place. True when it
+// waits on the run's clock again, no sooner than `back` (the run's last
+// target so far, which it becomes): it stays in the run. Otherwise it went
+// where it belongs now (the heap beside the run, another queue, or its end).
+// Its frame outlives the step (a routine stopped meanwhile is destroyed only
+// once the tick is over): what it waits for next is read there. One stopped
+// since it was filed resumes nothing and waits for nothing. Filed even if it
+// was stopped during this step: the sweep at the end of the tick points the
+// entry at `gone_` before it destroys the frame.
+template <WaitKind Kind>
+[[gnu::always_inline]] inline bool RoutineRunner::StepInRun(WaitQueue& q, const Waiting& w, double& back) {
+  const RoutineState& st = *w.state;
+  st.leaf.resume();
+  if (st.kind == Kind) [[likely]] {
+    if (st.target >= back) [[likely]] {
+      back = st.target;
+      return true;
+    }
+    q.PushOutOfOrder({st.target, &st, w.slot, w.seq});
+    return false;
+  }
+  if (w.state != &gone_) AfterStep(w.slot);  // gone: its slot may serve another routine now
+  return false;
+}
+
 // The due front of one run, in start order, and nothing else is due: each
 // routine is resumed where its entry lies, and one that waits on the same
 // clock again (most do) goes straight on the back of the same run. Every
@@ -391,32 +416,15 @@ void RoutineRunner::RunInPlace(double now) {
     // A stretch in which neither end wraps around the ring.
     Waiting* const stop = take + std::min((take < due ? due : last) - take, last - put);
     for (; take != stop; ++take) {
+      // The entry taken is still where it was after the step: the ring
+      // always keeps one place free, so nothing is filed over it before this.
       const Waiting* w = take;
-      // Its frame outlives the step (a routine stopped meanwhile is destroyed
-      // only once the tick is over): what it waits for next is read there.
-      // One stopped since it was filed resumes nothing and waits for nothing.
-      // The entry taken is still where it was as well: the ring always keeps
-      // one place free, so nothing is filed over it before this.
-      const RoutineState& st = *w->state;
-      st.leaf.resume();
-      if (st.kind == Kind) [[likely]] {
-        // Filed even if it was stopped during this step: the sweep at the
-        // end of the tick points the entry at `gone_` before it destroys
-        // the frame.
-        const double t = st.target;
-        if (t >= back) {
-          put->state = &st;
-          put->slot = w->slot;
-          put->seq = w->seq;
-          put->target = t;
-          back = t;
-          ++put;
-        } else {
-          q.PushOutOfOrder({t, &st, w->slot, w->seq});
-        }
-        continue;
-      }
-      if (w->state != &gone_) AfterStep(w->slot);  // gone: its slot may serve another routine now
+      if (!StepInRun<Kind>(q, *w, back)) continue;
+      put->state = w->state;
+      put->slot = w->slot;
+      put->seq = w->seq;
+      put->target = back;
+      ++put;
     }
   }
   // Fewer than the ring holds were taken or filed (one place stays free): no
@@ -446,21 +454,6 @@ void RoutineRunner::RunWholeRun() {
   const std::size_t size = q.ring_.size(), mask = size - 1;
   Waiting* const ring = q.ring_.data();
   double back = -std::numeric_limits<double>::infinity();
-  // Resumes the routine of a live entry; whether it stays in the run.
-  auto step = [&](const Waiting& w) {
-    const RoutineState& st = *w.state;
-    st.leaf.resume();
-    if (st.kind == Kind) [[likely]] {
-      if (st.target >= back) [[likely]] {
-        back = st.target;
-        return true;
-      }
-      q.PushOutOfOrder({st.target, &st, w.slot, w.seq});
-      return false;
-    }
-    if (w.state != &gone_) AfterStep(w.slot);  // gone: its slot may serve another routine now
-    return false;
-  };
   std::uint64_t pos = head;
   // Nothing has dropped out yet: each stays where it is.
   while (pos != end) {
@@ -468,7 +461,7 @@ void RoutineRunner::RunWholeRun() {
     Waiting* const e = b + std::min<std::uint64_t>(end - pos, size - (static_cast<std::size_t>(pos) & mask));
     Waiting* w = b;
     for (; w != e; ++w) {
-      if (!step(*w)) [[unlikely]]
+      if (!StepInRun<Kind>(q, *w, back)) [[unlikely]]
         break;
       w->target = back;
     }
@@ -480,7 +473,7 @@ void RoutineRunner::RunWholeRun() {
     std::uint64_t put = pos;
     for (++pos; pos != end; ++pos) {
       const Waiting& w = ring[static_cast<std::size_t>(pos) & mask];
-      if (!step(w)) continue;
+      if (!StepInRun<Kind>(q, w, back)) continue;
       Waiting& to = ring[static_cast<std::size_t>(put++) & mask];
       to.target = back;
       to.state = w.state;

@@ -164,6 +164,8 @@ class RoutineRunner {
   void RunInPlace(double now);
   template <WaitKind Kind>
   void RunWholeRun();
+  template <WaitKind Kind>
+  bool StepInRun(WaitQueue& q, const Waiting& w, double& back);
 
   std::vector<Hot> hot_;
   std::vector<Slot> slots_;
